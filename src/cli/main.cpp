@@ -1,0 +1,7 @@
+#include <cstdio>
+
+int main()
+{
+    std::puts("lumivox-cli");
+    return 0;
+}
