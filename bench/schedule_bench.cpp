@@ -9,9 +9,9 @@
 #include <QComboBox>
 #include <memory>
 
-#include "core/dialogs.h"
-#include "core/main_window.h"
-#include "core/widgets.h"
+#include "window/dialogs.h"
+#include "window/main_window.h"
+#include "window/widgets.h"
 #include "schedule/list_lines.h"
 #include "schedule/schedule_editor.h"
 

@@ -5,8 +5,8 @@
 
 #include "automation/editor_description.h"
 #include "automation/list_mask_editor.h"
-#include "core/main_window.h"
-#include "core/widgets.h"
+#include "window/main_window.h"
+#include "window/widgets.h"
 
 namespace lumivox {
 

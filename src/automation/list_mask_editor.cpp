@@ -9,9 +9,9 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "core/main_window.h"
+#include "window/main_window.h"
 #include "core/text.h"
-#include "core/widgets.h"
+#include "window/widgets.h"
 
 namespace lumivox {
 

@@ -7,7 +7,7 @@
 #include "automation/editor_description.h"
 #include "automation/page_parts.h"
 #include "core/text.h"
-#include "core/widgets.h"
+#include "window/widgets.h"
 
 namespace lumivox {
 

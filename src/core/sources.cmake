@@ -4,12 +4,7 @@ list(APPEND DOMAIN_SOURCES
   src/core/record_tables.cpp
   src/core/cp1252.cpp
 )
+# The one bridge from Windows-1252 bytes to QString.
 list(APPEND LINK_SOURCES
   src/core/text.cpp
-)
-list(APPEND GUI_SOURCES
-  src/core/main_window.cpp
-  src/core/dialogs.cpp
-  src/core/widgets.cpp
-  src/core/live_fields.cpp
 )

@@ -7,8 +7,8 @@
 
 #include "automation/automation_editors.h"
 #include "automation/list_mask_editor.h"
-#include "core/main_window.h"
-#include "core/widgets.h"
+#include "window/main_window.h"
+#include "window/widgets.h"
 #include "file/settings_io.h"
 #include "schedule/schedule_editor.h"
 

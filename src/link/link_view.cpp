@@ -7,9 +7,9 @@
 #include <QProgressBar>
 #include <QTimer>
 
-#include "core/main_window.h"
+#include "window/main_window.h"
 #include "core/text.h"
-#include "core/widgets.h"
+#include "window/widgets.h"
 #include "link/live_pages.h"
 #include "link/live_values.h"
 #include "link/port_file.h"

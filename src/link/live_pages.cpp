@@ -7,9 +7,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "core/live_fields.h"
-#include "core/main_window.h"
-#include "core/widgets.h"
+#include "window/live_fields.h"
+#include "window/main_window.h"
+#include "window/widgets.h"
 
 namespace lumivox {
 

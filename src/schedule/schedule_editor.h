@@ -26,6 +26,10 @@ class BarStrip;
 class ScheduleEditor : public QObject {
     Q_OBJECT
 public:
+    // The lists' designed width: the click rule counts in it, whatever the
+    // lists stretch to.
+    static constexpr int kListWidth = 753;
+
     ScheduleEditor(TVirelta& window, QWidget* page);
     ~ScheduleEditor() override;
 

@@ -5,6 +5,7 @@ list(APPEND DOMAIN_SOURCES
 )
 list(APPEND LINK_SOURCES)
 list(APPEND GUI_SOURCES
+  src/schedule/schedule_page.cpp
   src/schedule/schedule_editor.cpp
   src/schedule/bar_strip.cpp
 )

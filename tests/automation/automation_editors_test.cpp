@@ -8,9 +8,9 @@
 #include <QMouseEvent>
 
 #include "automation/automation_editors.h"
-#include "core/dialogs.h"
-#include "core/main_window.h"
-#include "core/widgets.h"
+#include "window/dialogs.h"
+#include "window/main_window.h"
+#include "window/widgets.h"
 
 using namespace lumivox;
 

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "core/dialogs.h"
-#include "core/main_window.h"
-#include "core/widgets.h"
+#include "window/dialogs.h"
+#include "window/main_window.h"
+#include "window/widgets.h"
 #include "file/settings_file.h"
 #include "file_test_support.h"
 

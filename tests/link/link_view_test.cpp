@@ -10,9 +10,9 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "core/dialogs.h"
-#include "core/main_window.h"
-#include "core/widgets.h"
+#include "window/dialogs.h"
+#include "window/main_window.h"
+#include "window/widgets.h"
 #include "link/link_view.h"
 #include "sim_port.h"
 

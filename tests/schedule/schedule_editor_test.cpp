@@ -10,9 +10,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "core/dialogs.h"
-#include "core/main_window.h"
-#include "core/widgets.h"
+#include "window/dialogs.h"
+#include "window/main_window.h"
+#include "window/widgets.h"
 #include "schedule/bar_strip.h"
 #include "schedule/schedule_editor.h"
 

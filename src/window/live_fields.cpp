@@ -1,4 +1,4 @@
-#include "core/live_fields.h"
+#include "window/live_fields.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

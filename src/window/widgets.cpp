@@ -1,4 +1,4 @@
-#include "core/widgets.h"
+#include "window/widgets.h"
 
 #include <QComboBox>
 #include <QFontDatabase>

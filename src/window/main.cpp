@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "core/main_window.h"
+#include "window/main_window.h"
 #include "link/controller_link.h"
 #include "link/demo_controller.h"
 #include "link/link_view.h"

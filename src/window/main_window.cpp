@@ -1,4 +1,4 @@
-#include "core/main_window.h"
+#include "window/main_window.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "automation/automation_editors.h"
-#include "core/widgets.h"
+#include "window/widgets.h"
 #include "file/file_actions.h"
 #include "link/link_view.h"
 #include "schedule/schedule_editor.h"

@@ -1,4 +1,4 @@
-#include "core/dialogs.h"
+#include "window/dialogs.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

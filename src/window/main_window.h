@@ -6,7 +6,7 @@
 #include <QString>
 #include <memory>
 
-#include "core/dialogs.h"
+#include "window/dialogs.h"
 #include "core/settings_image.h"
 
 class QTabWidget;

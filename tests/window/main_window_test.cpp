@@ -7,9 +7,9 @@
 #include <QTextBrowser>
 #include <QTimer>
 
-#include "core/dialogs.h"
-#include "core/main_window.h"
-#include "core/widgets.h"
+#include "window/dialogs.h"
+#include "window/main_window.h"
+#include "window/widgets.h"
 
 using namespace lumivox;
 
