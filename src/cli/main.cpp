@@ -1,9 +1,10 @@
 // lumivox-cli: the link and file code of Lumivox, for scripts.
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
-#include <cstdio>
 
 #include "cli/commands.h"
+#include "link/program_start.h"
 
 namespace {
 
@@ -19,12 +20,13 @@ const Command kCommands[] = {
     {"normalize", "normalize IN.vsz OUT.vsz", lumivox::cli::runNormalize},
 };
 
-int usage()
+// The usage lists every command of the table.
+QString commandList()
 {
-    std::fputs("usage: lumivox-cli COMMAND ...\n", stderr);
+    QString text = QStringLiteral("Virelta-Steuerungen und Einstellungsdateien (.vsz) auf der Kommandozeile.\n\nBefehle:");
     for (const Command& c : kCommands)
-        std::fprintf(stderr, "  lumivox-cli %s\n", c.usage);
-    return 64;
+        text += QStringLiteral("\n  lumivox-cli %1").arg(QString::fromUtf8(c.usage));
+    return text;
 }
 
 }  // namespace
@@ -32,12 +34,22 @@ int usage()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    lumivox::setProgramIdentity("lumivox-cli");
+    lumivox::installGermanQtTranslations(app);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(commandList());
+    parser.addPositionalArgument(QStringLiteral("BEFEHL"), QStringLiteral("Einer der Befehle oben."),
+                                 QStringLiteral("BEFEHL ..."));
+    // Options after the command belong to the command.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    if (auto exitCode = lumivox::readCommandLine(parser, app.arguments()))
+        return *exitCode;
+    QStringList args = parser.positionalArguments();
     if (args.isEmpty())
-        return usage();
+        return lumivox::wrongUsage(parser, QStringLiteral("kein Befehl angegeben"));
     const QString name = args.takeFirst();
     for (const Command& c : kCommands)
         if (name == QLatin1String(c.name))
             return c.run(args);
-    return usage();
+    return lumivox::wrongUsage(parser, QStringLiteral("unbekannter Befehl %1").arg(name));
 }

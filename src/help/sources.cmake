@@ -1,3 +1,7 @@
-list(APPEND DOMAIN_SOURCES)
+list(APPEND DOMAIN_SOURCES
+  src/help/help_topics.cpp
+)
 list(APPEND LINK_SOURCES)
-list(APPEND GUI_SOURCES)
+list(APPEND GUI_SOURCES
+  src/help/help_panel.cpp
+)

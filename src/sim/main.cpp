@@ -21,6 +21,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "link/program_start.h"
 #include "sim/virelta_controller.h"
 
 namespace {
@@ -158,11 +159,10 @@ private:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("virelta-sim"));
+    lumivox::setProgramIdentity("virelta-sim");
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Simulated Virelta controller on a pseudo-terminal."));
-    parser.addHelpOption();
     const QCommandLineOption deviceOpt(QStringLiteral("device"), QStringLiteral("Use this serial device instead of a pseudo-terminal."), QStringLiteral("path"));
     const QCommandLineOption linkOpt(QStringLiteral("link"), QStringLiteral("Make PATH a symbolic link to the line's end (stable across restarts)."), QStringLiteral("path"));
     const QCommandLineOption kindOpt(QStringLiteral("kind"), QStringLiteral("conservatory (default), shading or plain."), QStringLiteral("kind"), QStringLiteral("conservatory"));
@@ -181,7 +181,8 @@ int main(int argc, char** argv)
     const QCommandLineOption verboseOpt(QStringLiteral("verbose"), QStringLiteral("Log every command received to stderr."));
     parser.addOptions({deviceOpt, linkOpt, kindOpt, motorsOpt, timesOpt, identityOpt, firmwareOpt, noSignalOpt, baudOpt,
                        chunksOpt, silentAfterOpt, silentForOpt, garbageOpt, corruptOpt, seedOpt, verboseOpt});
-    parser.process(app);
+    if (auto exitCode = lumivox::readCommandLine(parser, app.arguments()))
+        return *exitCode;
 
     virelta_sim::Config config;
     const QString kind = parser.value(kindOpt);

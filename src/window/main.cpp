@@ -1,12 +1,16 @@
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
 #include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 
 #include "window/main_window.h"
 #include "link/controller_link.h"
 #include "link/demo_controller.h"
 #include "link/link_view.h"
+#include "link/program_start.h"
 
 namespace {
 
@@ -25,15 +29,52 @@ void scheduleScreenshot(lumivox::TVirelta& window)
     });
 }
 
+void describeOptions(QCommandLineParser& parser, const QCommandLineOption& demo)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("Virelta-Rollladen-, Wintergarten- und Sonnenschutzsteuerungen einrichten und überwachen."));
+    parser.addOption(demo);
+}
+
+// --help and --version answer without a display; only they are looked at
+// before the window system is there.
+bool asksHelpOrVersion(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        for (const char* option : {"-h", "--help", "--help-all", "-?", "-v", "--version"})
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    const QCommandLineOption demoOption(
+        QStringLiteral("demo"), QStringLiteral("Startet eine simulierte Steuerung und verbindet COM 1 mit ihr."));
+    if (asksHelpOrVersion(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        lumivox::setProgramIdentity("lumivox");
+        lumivox::installGermanQtTranslations(app);
+        QCommandLineParser parser;
+        describeOptions(parser, demoOption);
+        return lumivox::readCommandLine(parser, app.arguments()).value_or(0);
+    }
     QApplication app(argc, argv);
+    lumivox::setProgramIdentity("lumivox");
+    lumivox::installGermanQtTranslations(app);
+    QCommandLineParser parser;
+    describeOptions(parser, demoOption);
+    if (auto exitCode = lumivox::readCommandLine(parser, app.arguments()))
+        return *exitCode;
     QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/lumivox/lumivox.svg")));
+    // The desktop entry's name, so the desktop shows its icon for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("lumivox"));
     // --demo: a simulated controller on a pseudo-terminal, connected to COM 1.
     lumivox::DemoController demo;
-    const bool demoMode = app.arguments().contains(QStringLiteral("--demo"));
+    const bool demoMode = parser.isSet(demoOption);
     if (demoMode && !demo.start()) {
         std::fprintf(stderr, "lumivox --demo: %s\n", qPrintable(demo.errorText()));
         return 1;

@@ -15,6 +15,7 @@
 #include "automation/automation_editors.h"
 #include "window/widgets.h"
 #include "file/file_actions.h"
+#include "help/help_panel.h"
 #include "link/link_view.h"
 #include "schedule/schedule_editor.h"
 
@@ -74,13 +75,6 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     // All eight tabs stay in view at the window's start size.
     pages_->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
     middle->addWidget(pages_, 1);
-    helpBox_ = new QTextBrowser(central);
-    helpBox_->setObjectName(QStringLiteral("HelpBox"));
-    helpBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    helpBox_->setStyleSheet(QStringLiteral("QTextBrowser { background: palette(tooltip-base); }"));
-    helpBox_->setMinimumWidth(260);
-    helpBox_->hide();
-    middle->addWidget(helpBox_);
     outer->addLayout(middle, 1);
     setCentralWidget(central);
 
@@ -106,6 +100,9 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     automation_ = std::make_unique<AutomationEditors>(*this);
     link_ = std::make_unique<LinkView>(*this);
     files_ = std::make_unique<FileActions>(*this);
+    // Last, so that it finds the help buttons of every page.
+    help_ = new HelpPanel(this, [this](const QString& text) { dialogs_->error(text); });
+    helpBox_ = help_->box();
 
     connect(pages_, &QTabWidget::currentChanged, this, &TVirelta::Parameter_MaskeChange);
 

@@ -21,6 +21,7 @@ class ScheduleEditor;
 class AutomationEditors;
 class LinkView;
 class FileActions;
+class HelpPanel;
 
 // The filter and default suffix of one file dialog.
 struct FileDialogSetup {
@@ -48,6 +49,7 @@ public:
     bool isPageVisible(const QString& objectName) const;
     ShapeWidget* dot() const { return dot_; }
     QTextBrowser* helpBox() const { return helpBox_; }
+    HelpPanel& help() { return *help_; }
 
     QTimer* timer1() const { return timer1_; }
     QTimer* timer3() const { return timer3_; }
@@ -96,6 +98,7 @@ private:
     PanelStatusBar* statusBar1_ = nullptr;
     ShapeWidget* dot_ = nullptr;
     QTextBrowser* helpBox_ = nullptr;
+    HelpPanel* help_ = nullptr;
     QTimer* timer1_ = nullptr;
     QTimer* timer3_ = nullptr;
     QTimer* dcf77LedTimer_ = nullptr;

@@ -1,0 +1,37 @@
+#pragma once
+// What the three programs do alike before their real work: Qt's own texts
+// in German, and the options --help and --version.
+
+#include <QList>
+#include <QStringList>
+#include <optional>
+
+class QCommandLineParser;
+class QCoreApplication;
+class QTranslator;
+
+namespace lumivox {
+
+// The exit code of a command line the program does not understand.
+inline constexpr int kUsageExitCode = 64;
+
+// Installs Qt's German translations of its base and serial-port modules on
+// app, whatever the system's language, as the program's own texts are
+// German. Returns the translators installed (none when Qt's translations
+// are not on this machine).
+QList<QTranslator*> installGermanQtTranslations(QCoreApplication& app);
+
+// Names the program and its version for --version and the usage text.
+void setProgramIdentity(const char* name);
+
+// Adds --help and --version to parser and reads args. Returns the exit code
+// when the program ends here: 0 after the usage or the version on standard
+// output, kUsageExitCode after a short message and the usage on standard
+// error. Returns nothing when the program goes on.
+std::optional<int> readCommandLine(QCommandLineParser& parser, const QStringList& args);
+
+// The end of a wrong call found after reading the options: "program:
+// message", the usage, kUsageExitCode.
+int wrongUsage(const QCommandLineParser& parser, const QString& message);
+
+}  // namespace lumivox

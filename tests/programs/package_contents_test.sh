@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# package_contents_test.sh BUILD-DIR: the .deb holds the three programs, the
+# help file, the desktop entry and the icon, all under /usr, and depends on
+# Debian's Qt packages.
+set -euo pipefail
+build=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+(cd "$scratch" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch" >/dev/null)
+deb=$(ls "$scratch"/*.deb)
+dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$scratch/files"
+
+fail=0
+for path in /usr/bin/lumivox /usr/bin/lumivox-cli /usr/bin/virelta-sim \
+            /usr/share/lumivox/Lumivox.hlp /usr/share/applications/lumivox.desktop \
+            /usr/share/icons/hicolor/scalable/apps/lumivox.svg; do
+  grep -qx "$path" "$scratch/files" || { echo "missing in the package: $path"; fail=1; }
+done
+if grep -v -e '^/$' -e '^/usr/' "$scratch/files"; then
+  echo "files outside /usr"; fail=1
+fi
+if grep -i -e test -e bench "$scratch/files"; then
+  echo "test or benchmark files in the package"; fail=1
+fi
+depends=$(dpkg-deb -f "$deb" Depends)
+for package in libqt6widgets6 libqt6serialport6 qt6-translations-l10n; do
+  grep -q "$package" <<<"$depends" || { echo "no dependency on $package: $depends"; fail=1; }
+done
+exit $fail

@@ -1,0 +1,9 @@
+# Builds the Debian package into a scratch directory and reads its file list
+# and dependencies; installs nothing.
+find_program(DPKG_DEB dpkg-deb)
+if(DPKG_DEB)
+  add_test(NAME package_contents
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/package_contents_test.sh ${PROJECT_BINARY_DIR})
+endif()
+add_test(NAME command_line_options
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/command_line_test.sh ${PROJECT_BINARY_DIR})
