@@ -142,8 +142,9 @@ TEST_F(Help, PanelTakesThePlaceOfItsTopic)
         click(c.button);
         EXPECT_EQ(box()->geometry(), c.geometry) << c.button;
         // Even the low panel of the random control has its title at the top.
-        if (c.geometry.height() == 90)
+        if (c.geometry.height() == 90) {
             EXPECT_EQ(topLine(), QStringLiteral("[Zufalls-Steuerung]"));
+        }
     }
 }
 
@@ -214,10 +215,11 @@ TEST_F(Help, EveryTopicOfTheShippedFileComesToTheTop)
         EXPECT_TRUE(box()->isVisible()) << t.button;
         // The last sections cannot scroll up to the top; they show whole.
         QScrollBar* bar = box()->verticalScrollBar();
-        if (bar->value() < bar->maximum())
+        if (bar->value() < bar->maximum()) {
             EXPECT_EQ(topLine(), QString::fromUtf8(t.title)) << t.button;
-        else
+        } else {
             EXPECT_EQ(box()->textCursor().block().text(), QString::fromUtf8(t.title)) << t.button;
+        }
     }
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
