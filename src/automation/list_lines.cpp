@@ -48,7 +48,8 @@ std::string twilightLine(const rec::Daemmerung& r, const std::string& name, cons
 
 std::string motorNameColumn(const std::string& name)
 {
-    return (name + spaces(11)).substr(0, 12);
+    // Always twelve wide, so an empty name keeps the columns behind it.
+    return (name + spaces(12)).substr(0, 12);
 }
 
 std::string shadingLine(const rec::Beschattung& r, const std::string& name)

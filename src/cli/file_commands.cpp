@@ -1,16 +1,19 @@
+#include <QDir>
 #include <cstdio>
 
 #include "cli/commands.h"
 #include "core/settings_image.h"
+#include "core/text.h"
 #include "file/settings_io.h"
 
 namespace lumivox::cli {
 
 namespace {
 
+// Messages quote the file, which may hold NUL or escape bytes.
 void print(FILE* stream, const QString& text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputs(withVisibleControls(text).toLocal8Bit().constData(), stream);
     std::fputc('\n', stream);
 }
 
@@ -20,7 +23,8 @@ bool load(const QString& path, SettingsImage& image, SettingsFileSummary* summar
     QString message;
     if (loadSettingsFile(path, image, &message, summary))
         return true;
-    print(stderr, path + QStringLiteral(": ") + message);
+    // Some messages name the file themselves.
+    print(stderr, message.startsWith(QDir::toNativeSeparators(path)) ? message : path + QStringLiteral(": ") + message);
     return false;
 }
 
@@ -46,7 +50,8 @@ int runCheck(const QStringList& args)
     SettingsFileSummary summary;
     if (!load(args[0], image, &summary))
         return 1;
-    QString text = QStringLiteral("ok: %1 lines, %2 values stored, %3 switching times set, active profile %4")
+    QString text = QStringLiteral("%1: %2 lines, %3 values stored, %4 switching times set, active profile %5")
+                       .arg(summary.complete ? QStringLiteral("ok") : QStringLiteral("incomplete"))
                        .arg(summary.lines)
                        .arg(summary.stored)
                        .arg(switchingTimesSet(image))
@@ -54,8 +59,15 @@ int runCheck(const QStringList& args)
     if (summary.unaddressed > 0)
         text += QStringLiteral(", %1 sections or lines naming no motor, number, day or profile skipped")
                     .arg(summary.unaddressed);
+    if (summary.utf8)
+        text += QStringLiteral(", read as UTF-8");
     print(stdout, text);
-    return 0;
+    if (summary.complete)
+        return 0;
+    // A cut-off copy loads, but restoring it would leave the rest as it was.
+    print(stderr, QStringLiteral("warning: %1 ends early; the last section read is %2")
+                      .arg(args[0], fromWindows1252(summary.lastSection)));
+    return 3;
 }
 
 int runNormalize(const QStringList& args)

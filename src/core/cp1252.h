@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace lumivox::cp1252 {
 
@@ -13,5 +15,10 @@ char32_t toUnicode(uint8_t byte);
 
 // The byte of a code point, or nothing when Windows-1252 cannot hold it.
 std::optional<uint8_t> fromUnicode(char32_t codePoint);
+
+// Text saved by a UTF-8 editor, in Windows-1252: nothing when bytes is not
+// valid UTF-8 (overlong forms and surrogates included); characters the page
+// cannot hold become "?".
+std::optional<std::string> fromUtf8(std::string_view bytes);
 
 }  // namespace lumivox::cp1252

@@ -41,8 +41,10 @@ std::string minuteToFile(int32_t uhrzeit)
 std::string toFileValue(Conversion conversion, int32_t index)
 {
     switch (conversion.codec) {
-    case Codec::Offset: return std::to_string(int64_t{index} + conversion.offset);
-    case Codec::WindSpeed: return std::to_string((int64_t{index} + 1) * 5);
+    // The reader takes 32-bit numbers only; a value past them would make the
+    // whole file unreadable.
+    case Codec::Offset: return std::to_string(saturated(int64_t{index} + conversion.offset));
+    case Codec::WindSpeed: return std::to_string(saturated((int64_t{index} + 1) * 5));
     case Codec::SwitchingDuration: return switchingDurationToFile(index);
     case Codec::OnOff: return index == 0 ? "Ein" : "Aus";
     case Codec::UpDown: return index == 0 ? "Auf" : "Ab";

@@ -61,6 +61,10 @@ void FileActions::SaveToDisk_ButtonClick()
     const QString path = dialogs.saveFileName(setup.filter, setup.defaultSuffix);
     if (path.isEmpty())
         return;
+    if (const QString refused = refusedSaveTarget(path); !refused.isEmpty()) {
+        dialogs.error(refused);
+        return;
+    }
     if (QFileInfo::exists(path)
         && !dialogs.askYesNo(QDir::toNativeSeparators(path)
                              + QStringLiteral(" existiert. Wollen Sie die Datei überschreiben?"))) {

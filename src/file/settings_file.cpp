@@ -1,12 +1,13 @@
 #include "file/settings_file.h"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <span>
 #include <vector>
 
+#include "core/cp1252.h"
 #include "core/item_lists.h"
+#include "core/numbers.h"
 #include "core/record_tables.h"
 
 namespace lumivox {
@@ -56,6 +57,12 @@ private:
 std::string singleHeader(std::string_view stem)
 {
     return "[" + std::string(stem) + "_]";
+}
+
+// m and p 0-based.
+std::string automaticHeader(std::string_view stem, int m, int p)
+{
+    return "[" + std::string(stem) + "_Motor" + number(m + 1) + "_Profil" + number(p + 1) + "]";
 }
 
 // A line break inside a name would end its line early and turn the rest into
@@ -125,7 +132,7 @@ void writeAutomatic(Writer& w, const SettingsImage& image, const RecordKind<Reco
     for (int p = 0; p < kProfiles; ++p)
         for (int m = 0; m < kMotors; ++m) {
             const Record& record = (image.*kind.records)[p][m];
-            w.header("[" + std::string(kind.stem) + "_Motor" + number(m + 1) + "_Profil" + number(p + 1) + "]");
+            w.header(automaticHeader(kind.stem, m, p));
             for (const auto& field : kind.fields)
                 w.line(field.key, toFileValue(field.conversion, record.*field.member));
             w.endSection();
@@ -159,17 +166,10 @@ struct BadInteger {
 // A whole text as a decimal integer, as strict as the program's own files.
 int32_t toInteger(std::string_view text)
 {
-    // One sign at most: a "+" may stand where a "-" may, but not before one.
-    std::string_view digits = text;
-    if (digits.starts_with('+'))
-        digits.remove_prefix(1);
-    int32_t value = 0;
-    const char* end = digits.data() + digits.size();
-    auto [stop, ec] = std::from_chars(digits.data(), end, value);
-    const bool signAfterPlus = digits.size() < text.size() && (digits.starts_with('-') || digits.starts_with('+'));
-    if (digits.empty() || signAfterPlus || ec != std::errc() || stop != end)
+    const std::optional<int32_t> value = parseInteger(text);
+    if (!value)
         throw BadInteger{std::string(text)};
-    return value;
+    return *value;
 }
 
 // The one character at index, read as an integer (a digit).
@@ -255,6 +255,14 @@ const std::vector<KeyRule>& keyRules()
 
 constexpr int kNoTime = 24;   // the hour "--" stands for
 
+bool knownStem(std::string_view stem)
+{
+    bool known = stem == kNamesStem || stem == kScheduleStem || stem == kAlarmStem || stem == kParameterStem ||
+                 stem == kGroupsStem;
+    forEachAutomaticKind([&](const auto& kind) { known = known || stem == kind.stem; });
+    return known;
+}
+
 class Reader {
 public:
     Reader(SettingsImage& image, SettingsFileSummary& summary) : image_(image), summary_(summary) {}
@@ -271,11 +279,19 @@ public:
         store(text);
     }
 
+    // The last known section header and whether its closing line followed.
+    const std::string& lastSection() const { return lastSection_; }
+    bool lastSectionClosed() const { return closed_; }
+
 private:
     void header(std::string_view text)
     {
         const size_t underscore = text.find('_');
         stem_ = underscore == std::string_view::npos ? std::string() : std::string(text.substr(1, underscore - 1));
+        if (knownStem(stem_)) {
+            lastSection_ = std::string(text);
+            closed_ = false;
+        }
         if (stem_ == kScheduleStem && text.size() >= 14) {
             const ItemList& days = items::weekdays();
             auto it = std::find(days.begin(), days.end(), text.substr(12, 2));
@@ -347,6 +363,7 @@ private:
 
     void storeName(std::string_view text)
     {
+        closed_ = true;
         const int motor = digitAt(text, 5) - 1;
         counted(validMotor(motor));
         if (validMotor(motor))
@@ -355,6 +372,7 @@ private:
 
     void storeAlarm(std::string_view text)
     {
+        closed_ = true;
         const int motor = digitAt(text, 5) - 1;
         const int32_t value = toInteger(afterFirstEquals(text));
         counted(validMotor(motor));
@@ -364,6 +382,7 @@ private:
 
     void storeParameter(std::string_view text)
     {
+        closed_ = true;
         const int32_t value = toInteger(afterFirstEquals(text));
         for (const auto& field : tables::kParameterFields)
             if (text.starts_with(std::string_view(field.key).substr(0, 9))) {
@@ -374,6 +393,7 @@ private:
 
     void storeGroup(std::string_view text)
     {
+        closed_ = true;
         const int32_t value = toInteger(afterFirstEquals(text));
         for (int g = 0; g < 4; ++g)
             if (text.starts_with("Gruppe_" + number(g + 1))) {
@@ -386,6 +406,7 @@ private:
     {
         if (!text.starts_with(std::end(tables::kSchaltzeitFields)[-1].key))
             return;
+        closed_ = true;
         rec::Schaltzeit* entry = image_.switchingTime(day_ - 1, motor_ - 1, number_ - 1);
         counted(entry != nullptr);
         if (!entry)
@@ -405,6 +426,7 @@ private:
     {
         if (!text.starts_with(kind.closingKey ? kind.closingKey : kind.fields.back().key))
             return;
+        closed_ = true;
         const int profile = profile_ - 1;
         const int motor = motor_ - 1;
         counted(validProfile(profile) && validMotor(motor));
@@ -423,6 +445,8 @@ private:
     int motor_ = 0;
     int number_ = 0;
     int profile_ = 0;
+    std::string lastSection_;
+    bool closed_ = false;
     // Never reset at a header: a key missing from a section takes the value
     // read last anywhere before.
     std::map<std::string, int32_t, std::less<>> pending_;
@@ -472,11 +496,24 @@ std::string writeSettingsFile(const SettingsImage& image)
 bool readSettingsFile(std::string_view bytes, SettingsImage& image, SettingsFileError* error,
                       SettingsFileSummary* summary)
 {
+    SettingsFileSummary counts;
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.starts_with(kByteOrderMark))
+        bytes.remove_prefix(kByteOrderMark.size());
+    // Windows-1252 text with umlauts is practically never valid UTF-8, so a
+    // file that is must come from a UTF-8 editor.
+    std::optional<std::string> converted;
+    if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 127; }))
+        converted = cp1252::fromUtf8(bytes);
+    if (converted) {
+        bytes = *converted;
+        counts.utf8 = true;
+    }
+
     SettingsImage result = image;
     result.markAllChanged();
     result.GruppenZentralsteuerung = {};
 
-    SettingsFileSummary counts;
     Reader reader(result, counts);
     int lineNumber = 0;
     try {
@@ -489,7 +526,15 @@ bool readSettingsFile(std::string_view bytes, SettingsImage& image, SettingsFile
             *error = {"'" + shortened(bad.text) + "' ist kein g\xFCltiger Integerwert", lineNumber};
         return false;
     }
+    if (reader.lastSection().empty()) {
+        if (error)
+            *error = {"", 0, true};
+        return false;
+    }
     counts.lines = lineNumber;
+    counts.lastSection = reader.lastSection();
+    counts.complete = reader.lastSectionClosed() &&
+                      reader.lastSection() == automaticHeader(kAppendedStem, kMotors - 1, kProfiles - 1);
     image = std::move(result);
     if (summary)
         *summary = counts;

@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <system_error>
 
 #include "core/text.h"
 
@@ -30,22 +33,51 @@ bool loadSettingsFile(const QString& path, SettingsImage& image, QString* messag
     SettingsFileError error;
     if (!readSettingsFile(std::string_view(bytes.constData(), bytes.size()), image, &error, summary)) {
         if (message)
-            *message = fromWindows1252(describe(error));
+            *message = error.notSettingsFile
+                ? QStringLiteral("%1 ist keine Einstellungsdatei.").arg(QDir::toNativeSeparators(path))
+                : fromWindows1252(describe(error));
         return false;
     }
     return true;
 }
 
+QString refusedSaveTarget(const QString& path)
+{
+    const QFileInfo target(path);
+    if (!target.exists() || target.isFile())
+        return {};
+    return QStringLiteral("%1 ist keine gew\u00f6hnliche Datei und wird nicht \u00fcberschrieben.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 bool saveSettingsFile(const QString& path, const SettingsImage& image, QString* message)
 {
+    // The temporary file would replace a device or a pipe by a regular file.
+    if (const QString refused = refusedSaveTarget(path); !refused.isEmpty()) {
+        if (message)
+            *message = refused;
+        return false;
+    }
     const std::string bytes = writeSettingsFile(image);
     QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly)
-        && file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size())
-        && file.commit();
+    bool written = file.open(QIODevice::WriteOnly);
+    // Qt reports a short write (a full disk) without a reason; the system
+    // still holds it right after the failing call.
+    int reason = 0;
+    if (written) {
+        errno = 0;
+        written = file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+        reason = written ? 0 : errno;
+    }
+    if (written) {
+        errno = 0;
+        written = file.commit();
+        reason = written ? 0 : errno;
+    }
     if (!written) {
         if (message)
-            *message = QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString();
+            *message = QDir::toNativeSeparators(path) + QStringLiteral(": ")
+                + (reason ? QString::fromLocal8Bit(std::generic_category().message(reason)) : file.errorString());
         file.cancelWriting();
         return false;
     }

@@ -20,6 +20,10 @@ inline constexpr qint64 kMaxSettingsFileBytes = 4 * 1024 * 1024;
 bool loadSettingsFile(const QString& path, SettingsImage& image, QString* message,
                       SettingsFileSummary* summary = nullptr);
 
+// The message that refuses to save over path, or nothing: a device, a pipe
+// or a directory is never replaced by a settings file.
+QString refusedSaveTarget(const QString& path);
+
 // Saves image to path; an existing file stays untouched unless the new one
 // was written completely. On failure message holds the system's error text.
 bool saveSettingsFile(const QString& path, const SettingsImage& image, QString* message);

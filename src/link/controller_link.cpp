@@ -56,6 +56,12 @@ QString ControllerLink::comDevice(int n) const
     return it != comDevices_.end() ? it->second : deviceForComPort(n);
 }
 
+QString ControllerLink::comDevice(int n, const QStringList& devices) const
+{
+    const auto it = comDevices_.find(n);
+    return it != comDevices_.end() ? it->second : deviceForComPort(n, devices);
+}
+
 bool ControllerLink::openDevice(const QString& device)
 {
     device_ = device;

@@ -70,6 +70,8 @@ public:
     // The device of a port number; setComDevice overrides it (the demo puts
     // its simulated controller on COM 1).
     QString comDevice(int n) const;
+    // The same from a list serialDevices() gave, for many numbers at once.
+    QString comDevice(int n, const QStringList& devices) const;
     void setComDevice(int n, const QString& device) { comDevices_[n] = device; }
     // The device behind the port has ended for good (the demo's simulator
     // quit): close it and stop reopening it after faults, because the system

@@ -1,6 +1,6 @@
 #include "link/framing.h"
 
-#include <charconv>
+#include "core/numbers.h"
 
 namespace lumivox {
 
@@ -86,15 +86,7 @@ std::optional<int32_t> parseDecimal(std::string_view text)
         text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ')
         text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    if (text.empty())
-        return std::nullopt;
-    int32_t value = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size())
-        return std::nullopt;
-    return value;
+    return parseInteger(text);
 }
 
 ParsedNumbers ParseNumberList(std::string& payload)

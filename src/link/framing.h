@@ -76,7 +76,7 @@ struct ParsedNumbers {
 // ok = false (the slots before it are filled).
 ParsedNumbers ParseNumberList(std::string& payload);
 
-// Signed decimal integer, blanks around it allowed; nothing else.
+// A number as parseInteger reads it, blanks around it allowed.
 std::optional<int32_t> parseDecimal(std::string_view text);
 
 }  // namespace lumivox

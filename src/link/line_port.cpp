@@ -1,7 +1,15 @@
 #include "link/line_port.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSerialPort>
+#include <QSerialPortInfo>
+#include <algorithm>
+#include <tuple>
+
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#endif
 
 #include "link/port_file.h"
 
@@ -19,6 +27,11 @@ bool SerialLinePort::open(const QString& device)
 {
     close();
     errorText_.clear();
+    // A COM number beyond the devices the system lists.
+    if (device.isEmpty()) {
+        errorText_ = QStringLiteral("Das System meldet keine serielle Schnittstelle zu dieser Nummer.");
+        return false;
+    }
     configuring_ = true;
     port_->setPortName(device);
     port_->setBaudRate(QSerialPort::Baud9600);
@@ -31,6 +44,7 @@ bool SerialLinePort::open(const QString& device)
         // A pseudo-terminal has no modem lines; refusing them is no fault.
         port_->setDataTerminalReady(false);
         port_->setRequestToSend(false);
+        holdOutputUntilXon();
         // Bytes that waited in the driver belong to nobody.
         port_->clear();
     } else {
@@ -39,6 +53,20 @@ bool SerialLinePort::open(const QString& device)
     port_->clearError();
     configuring_ = false;
     return opened;
+}
+
+void SerialLinePort::holdOutputUntilXon()
+{
+#ifdef Q_OS_UNIX
+    // Qt's software flow control also sets IXANY, so any byte from the
+    // controller would restart output it has stopped with XOFF.
+    termios settings{};
+    const int fd = static_cast<int>(port_->handle());
+    if (tcgetattr(fd, &settings) == 0 && (settings.c_iflag & IXANY)) {
+        settings.c_iflag &= ~static_cast<tcflag_t>(IXANY);
+        tcsetattr(fd, TCSANOW, &settings);
+    }
+#endif
 }
 
 void SerialLinePort::close()
@@ -93,15 +121,53 @@ void SerialLinePort::onError(int error)
     emit lineError(errorText_);
 }
 
-QString deviceForComPort(int n)
+QStringList orderSerialDevices(QStringList devices)
+{
+    // Adapters are what a user plugs in for the controller; built-in ports
+    // are often listed without any hardware behind them.
+    auto isAdapter = [](const QString& device) {
+        const QString name = QFileInfo(device).fileName();
+        return name.contains(QLatin1String("USB"), Qt::CaseInsensitive)
+            || name.contains(QLatin1String("ACM"), Qt::CaseInsensitive);
+    };
+    // Name order with the trailing number read as a number: ttyUSB2 before ttyUSB10.
+    static const QRegularExpression trailingNumber(QStringLiteral("^(.*?)([0-9]*)$"));
+    auto key = [&](const QString& device) {
+        const QRegularExpressionMatch m = trailingNumber.match(QFileInfo(device).fileName());
+        return std::tuple(!isAdapter(device), m.captured(1), m.captured(2).size(), m.captured(2));
+    };
+    std::stable_sort(devices.begin(), devices.end(),
+                     [&](const QString& a, const QString& b) { return key(a) < key(b); });
+    return devices;
+}
+
+QStringList serialDevices()
+{
+    QStringList devices;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        devices.push_back(info.systemLocation());
+    return orderSerialDevices(devices);
+}
+
+QString deviceForComPort(int n, const QStringList& devices)
 {
 #ifdef Q_OS_WIN
+    Q_UNUSED(devices);
     return QStringLiteral("COM%1").arg(n);
 #else
     const QString configured = qEnvironmentVariable(qPrintable(QStringLiteral("LUMIVOX_COM%1").arg(n)));
     if (!configured.isEmpty())
         return configured;
-    return QStringLiteral("/dev/ttyS%1").arg(n - 1);
+    return n >= 1 && n <= devices.size() ? devices.at(n - 1) : QString();
+#endif
+}
+
+QString deviceForComPort(int n)
+{
+#ifdef Q_OS_WIN
+    return deviceForComPort(n, {});
+#else
+    return deviceForComPort(n, serialDevices());
 #endif
 }
 

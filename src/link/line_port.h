@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QSerialPort;
@@ -50,14 +51,24 @@ public:
 
 private:
     void onError(int error);
+    void holdOutputUntilXon();
 
     QSerialPort* port_;
     QString errorText_;
     bool configuring_ = false;
 };
 
+// Serial device paths in the order "COM 1", "COM 2" ... stand for them
+// outside Windows: USB and ACM adapters first, then the built-in ports, each
+// in name order.
+QStringList orderSerialDevices(QStringList devices);
+// The serial devices the system lists, in that order.
+QStringList serialDevices();
+
 // The device behind "COM n": COMn on Windows; elsewhere the path in
-// LUMIVOX_COM<n> when set, else /dev/ttyS<n-1>.
+// LUMIVOX_COM<n> when set, else the n-th of devices (serialDevices() when
+// not given); empty when there is no such device.
+QString deviceForComPort(int n, const QStringList& devices);
 QString deviceForComPort(int n);
 
 // "COM3", "com 3" -> 3; anything else -> 0.

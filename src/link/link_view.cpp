@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTextDocument>
 #include <QTimer>
 
 #include "window/main_window.h"
@@ -63,6 +64,8 @@ constexpr Shown kControls[] = {
 constexpr const char* kLogbookButtons[] = {"Logbuch_Button", "Logbuch_Anfang", "Logbuch_save_Button",
                                            "Logbuch_Loeschen"};
 
+const QString kNoDeviceText = QStringLiteral("kein Ger\u00e4t");
+
 const QString kPortFileMessage = QStringLiteral("    Kann Initialisierungs-File nicht schreiben    ");
 
 // Line edits and labels both show live texts.
@@ -101,10 +104,15 @@ LinkView::LinkView(TVirelta& window)
 
     connect(link_.get(), &ControllerLink::panelChanged, this, [this](int panel, const QString& text) {
         PanelStatusBar* bar = window_.statusBar1();
-        bar->setPanelText(panel, text);
+        // Texts from the line: a control character must not break the line.
+        const QString shown = withVisibleControls(text);
+        bar->setPanelText(panel, shown);
         // A narrow window clips the panels; the whole text stays at hand.
+        // A tooltip that looks like markup is shown as markup: escape it.
         if (QLabel* label = bar->panel(panel))
-            label->setToolTip(text);
+            label->setToolTip(Qt::mightBeRichText(shown)
+                                  ? QStringLiteral("<p style='white-space:pre'>%1</p>").arg(shown.toHtmlEscaped())
+                                  : shown);
     });
     connect(link_.get(), &ControllerLink::liveValuesReceived, this, &LinkView::showLiveValues);
     connect(link_.get(), &ControllerLink::lineError, this, [this] {
@@ -133,8 +141,21 @@ void LinkView::openPortAtStartUp()
     const int n = demo_ ? 1 : readPortFile(kPortFileName);
     if (QComboBox* combo = portSelector(window_))
         combo->setCurrentIndex(n - 1);
+    showPortDevices();
     if (!link_->openComPort(n))
         reportOpenFailure(n);
+}
+
+void LinkView::showPortDevices()
+{
+    QComboBox* combo = portSelector(window_);
+    if (!combo)
+        return;
+    const QStringList devices = serialDevices();
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString device = link_->comDevice(i + 1, devices);
+        combo->setItemData(i, device.isEmpty() ? kNoDeviceText : device, Qt::ToolTipRole);
+    }
 }
 
 void LinkView::useDemoDevice(const QString& device)
@@ -154,14 +175,18 @@ void LinkView::Combo_PortNumChange(int index)
         window_.dialogs().error(QStringLiteral("Ung\u00fcltige Schnittstelle"));
         return;
     }
+    // An adapter may have come or gone since the list was filled.
+    showPortDevices();
     if (!link_->changePort(n))
         reportOpenFailure(n);
 }
 
 void LinkView::reportOpenFailure(int port)
 {
-    window_.dialogs().error(
-        QStringLiteral("COM %1 (%2): %3").arg(port).arg(link_->comDevice(port), link_->openError()));
+    const QString device = link_->comDevice(port);
+    window_.dialogs().error(QStringLiteral("COM %1 (%2): %3")
+                                .arg(QString::number(port), device.isEmpty() ? kNoDeviceText : device,
+                                     link_->openError()));
 }
 
 void LinkView::Timer1Timer()

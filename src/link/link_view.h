@@ -52,6 +52,8 @@ private:
     void animateDot();
     void showLiveValues(const PayloadNumbers& numbers);
     void reportOpenFailure(int port);
+    // Each item of Combo_PortNum names its device in its tooltip.
+    void showPortDevices();
     void setLogbookButtonsEnabled(bool on);
 
     TVirelta& window_;

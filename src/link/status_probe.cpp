@@ -39,9 +39,17 @@ StatusReport probeStatus(const QString& device, int timeoutMs, std::unique_ptr<L
             report.date = fromWindows1252(frame.payload);
         else if (frame.tag == "sti")
             report.time = fromWindows1252(frame.payload);
+        else if (frame.tag == "skd") {
+            std::string numbers = frame.payload;
+            const ParsedNumbers parsed = ParseNumberList(numbers);
+            report.liveError = parsed.ok ? QString()
+                                         : QStringLiteral("nicht lesbar, \u201E%1\u201C ist keine Zahl")
+                                               .arg(fromWindows1252(parsed.badText));
+        }
     });
     QObject::connect(&link, &ControllerLink::countersChanged, &loop, [&] {
-        bool complete = link.liveNumbers().has_value();
+        // Live values that cannot be read will not get better by waiting.
+        bool complete = link.liveNumbers().has_value() || !report.liveError.isEmpty();
         for (const char* request : ControllerLink::pollRequests())
             complete = complete && seen.count(std::string(request, 3));
         if (complete)
@@ -74,12 +82,17 @@ QString formatStatus(const StatusReport& r)
     QString out;
     // A reply that did not come shows as "-", not as an empty line.
     auto line = [&out](const QString& name, const QString& value) {
-        out += name.leftJustified(22) + (value.isEmpty() ? QStringLiteral("-") : value) + QLatin1Char('\n');
+        out += name.leftJustified(22) + (value.isEmpty() ? QStringLiteral("-") : withVisibleControls(value)) +
+               QLatin1Char('\n');
     };
     auto yesNo = [](bool on) { return on ? QStringLiteral("ja") : QStringLiteral("nein"); };
     line(QStringLiteral("Kennung:"), r.identity);
-    line(QStringLiteral("Firmware:"),
-         r.firmwareText.isEmpty() ? QString() : QStringLiteral("V%1 (%2)").arg(r.firmwareText).arg(r.firmware));
+    QString firmware;
+    if (!r.firmwareText.isEmpty())
+        firmware = firmwareFromPayload(toWindows1252(r.firmwareText))
+            ? QStringLiteral("V%1 (%2)").arg(r.firmwareText, QString::number(r.firmware))
+            : QStringLiteral("V%1 (keine Versionsnummer der Form 5.509)").arg(r.firmwareText);
+    line(QStringLiteral("Firmware:"), firmware);
     line(QStringLiteral("Datum:"), r.date);
     line(QStringLiteral("Uhrzeit:"), r.time);
     switch (r.check) {
@@ -113,7 +126,7 @@ QString formatStatus(const StatusReport& r)
                    fromWindows1252(liveValueNames()[i]).leftJustified(28) + value + QLatin1Char('\n');
         }
     } else {
-        line(QStringLiteral("Live-Werte:"), QString());
+        line(QStringLiteral("Live-Werte:"), r.liveError);
     }
     return out;
 }

@@ -21,12 +21,14 @@ struct StatusReport {
     IdentityCheck check = IdentityCheck::Malformed;
     DeviceFeatures features;
     std::optional<PayloadNumbers> live;
+    QString liveError;   // why an "skd" reply gave no live values
 };
 
 // port: nullptr for the serial port itself.
 StatusReport probeStatus(const QString& device, int timeoutMs, std::unique_ptr<LinePort> port = nullptr);
 
-// The report as lumivox-cli prints it.
+// The report as lumivox-cli prints it; texts from the line show their
+// control characters visibly.
 QString formatStatus(const StatusReport& report);
 
 }  // namespace lumivox

@@ -25,6 +25,7 @@ BarStrip::BarStrip(const QString& prefix, QWidget* parent) : QWidget(parent)
         label->setObjectName(prefix + QString::number(i + 1));
         label->setAutoFillBackground(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setTextFormat(Qt::PlainText);
         label->setGeometry(0, 0, 0, kBarHeight);
         bars_[i] = label;
     }
@@ -39,9 +40,15 @@ void BarStrip::setBars(const schedule::BarRow& bars, QColor up, QColor down)
         palette.setColor(QPalette::Window, bar.colour == schedule::BarColour::Up ? up : down);
         palette.setColor(QPalette::WindowText, Qt::white);
         label->setPalette(palette);
-        label->setText(fromWindows1252(bar.caption));
         // A bar of times out of order has a negative width: not drawn.
-        label->setGeometry(bar.x, label->y(), bar.width > 0 ? bar.width : 0, kBarHeight);
+        const int width = bar.width > 0 ? bar.width : 0;
+        label->setGeometry(bar.x, label->y(), width, kBarHeight);
+        // A caption wider than its bar would run into the next one's
+        // ("00:01:01:02"); the tooltip still gives it.
+        const QString caption = fromWindows1252(bar.caption);
+        const bool fits = label->fontMetrics().horizontalAdvance(caption) <= label->contentsRect().width();
+        label->setText(fits ? caption : QString());
+        label->setToolTip(caption);
     }
 }
 

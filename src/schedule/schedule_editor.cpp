@@ -246,6 +246,25 @@ void ScheduleEditor::DatenListe_TagMouseDown(int x)
 
 void ScheduleEditor::DatenListe_TagClick(QListWidget* list)
 {
+    // The cells keep their place when the window grows, so the rule works
+    // on the list's designed width rather than the stretched one.
+    pickLine(list, schedule::numberAtX(mouseDownX_, kListWidth));
+}
+
+void ScheduleEditor::DatenListe_TagKeyMove(QListWidget* list)
+{
+    // Upwards a separator gives way to the line above it; a pick would put
+    // the cursor back on the line below, where the key came from.
+    const int row = list->currentRow();
+    if (row >= 0 && row < rowBeforeKey_ && !schedule::positionOfLine(orderOf(list), row)) {
+        list->setCurrentRow(row - 1);
+        return;
+    }
+    pickLine(list, std::max(0, nummer_->currentIndex()));
+}
+
+void ScheduleEditor::pickLine(QListWidget* list, int number)
+{
     // While a download has cleared the cursor the lines mean nothing.
     if (!list || wochentag_->currentIndex() < 0 || raum_->currentIndex() < 0)
         return;
@@ -259,9 +278,6 @@ void ScheduleEditor::DatenListe_TagClick(QListWidget* list)
     wochentag_->setCurrentIndex(pos->day);
     selectMotor(pos->motor);
     showMotorName(pos->motor);
-    // The cells keep their place when the window grows, so the rule works
-    // on the list's designed width rather than the stretched one.
-    const int number = schedule::numberAtX(mouseDownX_, kListWidth);
     nummer_->setCurrentIndex(number);
 
     const rec::Schaltzeit& r = window_.model().Schaltzeit[pos->day][pos->motor][number];

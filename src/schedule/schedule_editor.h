@@ -64,6 +64,9 @@ public slots:
     // Pick: a line of a list was clicked; x from the preceding mouse-down.
     void DatenListe_TagMouseDown(int x);
     void DatenListe_TagClick(QListWidget* list);
+    // The arrow keys moved the current line: picked as a click, keeping the
+    // switching-time number.
+    void DatenListe_TagKeyMove(QListWidget* list);
     void TagButtonClick();
     void MotorButtonClick();
     // Choose motor: the user chose an item of CB_Raum.
@@ -85,6 +88,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void pickLine(QListWidget* list, int number);
     void buildPage();
     QWidget* buildMask();
     QWidget* buildCopyGroup();
@@ -127,6 +131,8 @@ private:
     int motorToRename_ = 0;
     bool typed_ = false;   // the user typed into CB_Raum since it last showed an item
     int mouseDownX_ = 0;
+    QListWidget* keyPressedIn_ = nullptr;   // from a key press until its release
+    int rowBeforeKey_ = -1;
 };
 
 }  // namespace lumivox

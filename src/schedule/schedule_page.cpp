@@ -51,28 +51,12 @@ public:
 
 // A caption that keeps its place whatever the length of a motor name: a
 // long name is cut with "…" instead of widening the layout off the page.
-class NameLabel : public QLabel {
+class NameLabel : public ElidedLabel {
 public:
-    using QLabel::QLabel;
+    using ElidedLabel::ElidedLabel;
 
     QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
     QSize sizeHint() const override { return {0, QLabel::sizeHint().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-        const QString full = text();
-        const QString shown = fontMetrics().elidedText(full, Qt::ElideRight, area.width());
-        if (shown == full) {
-            QLabel::paintEvent(event);
-            return;
-        }
-        QFrame::paintEvent(event);
-        QPainter painter(this);
-        painter.setPen(palette().color(foregroundRole()));
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, shown);
-    }
 };
 
 QString text(const std::string& bytes)
@@ -297,7 +281,14 @@ QWidget* ScheduleEditor::buildLists()
         list->setToolTip(QStringLiteral("Anklicken überträgt Werte in Eingabemasken (oben links)"));
         setListLines(list, schedule::initialListLines(l.order));
         list->viewport()->installEventFilter(this);
+        list->installEventFilter(this);
         connect(list, &QListWidget::clicked, this, [this, list] { DatenListe_TagClick(list); });
+        // Only the keys move the line here; the program's own moves follow
+        // the cursor and need no pick.
+        connect(list, &QListWidget::currentRowChanged, this, [this, list] {
+            if (keyPressedIn_ == list)
+                DatenListe_TagKeyMove(list);
+        });
         grid->addWidget(list, 2, 0, 1, 2);
         *l.list = list;
     }
@@ -431,7 +422,13 @@ bool ScheduleEditor::eventFilter(QObject* watched, QEvent* event)
         if (auto* box = qobject_cast<QGroupBox*>(watched))
             placeHelpButton(box);
         break;
+    case QEvent::KeyRelease:
+        keyPressedIn_ = nullptr;
+        break;
     case QEvent::KeyPress:
+        keyPressedIn_ = qobject_cast<QListWidget*>(watched);
+        if (keyPressedIn_)
+            rowBeforeKey_ = keyPressedIn_->currentRow();
         if (watched == raum_ || watched == raum_->lineEdit()) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {

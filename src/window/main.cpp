@@ -15,13 +15,17 @@
 namespace {
 
 // LUMIVOX_SCREENSHOT=out.png: show the window (optionally a page given by
-// LUMIVOX_SCREENSHOT_PAGE), let it run a few poll ticks, save a PNG, quit.
+// LUMIVOX_SCREENSHOT_PAGE, at a size "WxH" given by LUMIVOX_SCREENSHOT_SIZE),
+// let it run a few poll ticks, save a PNG, quit.
 void scheduleScreenshot(lumivox::TVirelta& window)
 {
     const QString out = qEnvironmentVariable("LUMIVOX_SCREENSHOT");
     if (out.isEmpty())
         return;
     const int page = qEnvironmentVariableIntValue("LUMIVOX_SCREENSHOT_PAGE");
+    const QStringList size = qEnvironmentVariable("LUMIVOX_SCREENSHOT_SIZE").split(QLatin1Char('x'));
+    if (size.size() == 2 && size[0].toInt() > 0 && size[1].toInt() > 0)
+        window.resize(size[0].toInt(), size[1].toInt());
     QTimer::singleShot(300, &window, [&window, page] { window.pageControl()->setCurrentIndex(page); });
     QTimer::singleShot(4000, &window, [&window, out] {
         window.grab().save(out);

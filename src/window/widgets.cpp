@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QPainter>
+#include <algorithm>
 
 #include "core/text.h"
 
@@ -41,21 +42,60 @@ void ShapeWidget::paintEvent(QPaintEvent*)
         painter.drawRect(r);
 }
 
+ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+QString ElidedLabel::shownText() const
+{
+    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    return fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+}
+
+void ElidedLabel::paintEvent(QPaintEvent* event)
+{
+    const QString shown = shownText();
+    if (shown == text()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // Left-aligned, so a centred text is not cut at both ends.
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(contentsRect().adjusted(margin(), margin(), -margin(), -margin()), Qt::AlignLeft | Qt::AlignVCenter,
+                     shown);
+}
+
 namespace {
 constexpr int kPanelWidths[PanelStatusBar::kPanels] = {100, 50, 60, 60, 0, 80, 185, 70, 60, 65, 65, 50, 50, 50};
 constexpr bool kPanelCentred[PanelStatusBar::kPanels] = {true, true, true, true, false, false, true,
                                                           true, true, true, true, false, false, false};
 
-// A panel wants its documented width but gives way when the window is
-// narrower than all fourteen together.
-class PanelLabel : public QLabel {
+// The identity, firmware, date and time: what a user reads the bar for.
+constexpr int kKeptPanels = 4;
+
+// A panel wants its documented width. The first four never give way (and
+// grow for a longer text); the others shrink when the window is narrower
+// than all fourteen together.
+class PanelLabel : public ElidedLabel {
 public:
-    PanelLabel(int width, QWidget* parent) : QLabel(parent), width_(width) {}
-    QSize sizeHint() const override { return {width_, QLabel::sizeHint().height()}; }
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+    PanelLabel(int width, bool kept, QWidget* parent) : ElidedLabel(parent), width_(width), kept_(kept) {}
+    QSize sizeHint() const override { return {keptWidth(), QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {kept_ ? keptWidth() : 0, QLabel::minimumSizeHint().height()}; }
 
 private:
+    int keptWidth() const
+    {
+        if (!kept_)
+            return width_;
+        const int padding = 2 * (frameWidth() + margin()) + fontMetrics().averageCharWidth();
+        return std::max(width_, fontMetrics().horizontalAdvance(text()) + padding);
+    }
+
     int width_;
+    bool kept_;
 };
 
 }  // namespace
@@ -65,7 +105,7 @@ PanelStatusBar::PanelStatusBar(QWidget* parent) : QStatusBar(parent)
     setObjectName(QStringLiteral("StatusBar1"));
     setSizeGripEnabled(true);
     for (int i = 0; i < kPanels; ++i) {
-        auto* label = new PanelLabel(kPanelWidths[i], this);
+        auto* label = new PanelLabel(kPanelWidths[i], i < kKeptPanels, this);
         label->setObjectName(QStringLiteral("StatusBar1_Panel%1").arg(i));
         label->setAlignment((kPanelCentred[i] ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -36,7 +36,22 @@ private:
     Shape shape_ = Shape::Rectangle;
 };
 
-// StatusBar1: fourteen text panels of fixed widths, the last one taking the rest.
+// A one-line label for texts from the line or a file: plain text, never
+// markup, and cut at the right with "…" when it is too narrow.
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ElidedLabel(QWidget* parent = nullptr);
+    // The text as drawn: whole, or its beginning and "…".
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// StatusBar1: fourteen text panels of fixed widths, the last one taking the
+// rest. When the window is narrower than all of them, the identity,
+// firmware, date and time keep their width and the others give way.
 class PanelStatusBar : public QStatusBar {
     Q_OBJECT
 public:

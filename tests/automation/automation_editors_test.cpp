@@ -272,7 +272,8 @@ TEST_F(Editors, MotorNamesFollowTheModel)
     EXPECT_EQ(line("RelF_Liste", 0), QStringLiteral("Küche mit Es  AUS"));
     model.MotorNamen[1] = "";
     enter("Handsteuerung_Maske");
-    EXPECT_EQ(line("RA_Liste", 1), QStringLiteral("             AUS      "));
+    // An empty name keeps the columns: twelve blanks for the name, two before "AUS".
+    EXPECT_EQ(line("RA_Liste", 1), QStringLiteral("              AUS      "));
 }
 
 TEST_F(Editors, PageRefreshStartsFromTheSelectedLine)

@@ -31,12 +31,12 @@ R on(R r)
 
 }  // namespace
 
-TEST(AutomationLines, MotorNameColumnPadsToTwelveCutsLongerAndLeavesElevenForEmpty)
+TEST(AutomationLines, MotorNameColumnIsTwelveWideWhateverTheName)
 {
     EXPECT_EQ(motorNameColumn("Motor 1"), kMotor1);
     EXPECT_EQ(motorNameColumn("Wohnzimmer links"), "Wohnzimmer l");
     EXPECT_EQ(motorNameColumn("123456789012"), "123456789012");
-    EXPECT_EQ(motorNameColumn(""), sp(11));
+    EXPECT_EQ(motorNameColumn(""), sp(12));
 }
 
 TEST(AutomationLines, Shading)
@@ -54,7 +54,7 @@ TEST(AutomationLines, Shading)
         {"5 takes three blanks", with(15), kMotor1 + "  EIN   5" + tail},
         {"index outside the items gives an empty text", with(99), kMotor1 + "  EIN    " + tail},
         {"off ends at AUS", shadingLine(rec::Beschattung{}, "Motor 1"), kMotor1 + "  AUS"},
-        {"empty name", shadingLine(rec::Beschattung{}, ""), sp(11) + "  AUS"},
+        {"empty name", shadingLine(rec::Beschattung{}, ""), sp(12) + "  AUS"},
     });
 }
 
@@ -157,4 +157,35 @@ TEST(FieldAccess, FindsFieldsByStemAndKeyAndChecksBounds)
 
     EXPECT_FALSE(automaticField("Regen", "Geschwindigkeit"));
     EXPECT_FALSE(automaticField("Nebel", "EinAus"));
+}
+
+// An empty name must not shift what follows it one column to the left.
+TEST(AutomationLines, AnEmptyNameKeepsEveryColumn)
+{
+    SettingsImage image;
+    image.forEachAutomaticArray([](auto& array) {
+        for (auto& profile : array)
+            for (auto& record : profile)
+                record.EinAus = 0;
+    });
+    const struct {
+        const char* list;
+        ListLine line;
+    } lists[] = {
+        {"shading", recordLine<&SettingsImage::Beschattung, shadingLine>},
+        {"morning", recordLine<&SettingsImage::DaemmerungMorgen, morningTwilightLine>},
+        {"evening", recordLine<&SettingsImage::DaemmerungAbend, eveningTwilightLine>},
+        {"wind", windListLine},
+        {"rain", recordLine<&SettingsImage::Regen, rainLine>},
+        {"humidity", recordLine<&SettingsImage::FeuchtigkeitsSteuerung, humidityLine>},
+        {"reversing", recordLine<&SettingsImage::Reversierung, reversingLine>},
+        {"push-button", recordLine<&SettingsImage::TastAutomatik, pushButtonLine>},
+    };
+    SettingsImage unnamed = image;
+    unnamed.MotorNamen[0] = "";
+    for (const auto& l : lists) {
+        const std::string named = l.line(image, 0, 0);
+        ASSERT_TRUE(named.starts_with(kMotor1)) << l.list;
+        EXPECT_EQ(l.line(unnamed, 0, 0), sp(12) + named.substr(12)) << l.list;
+    }
 }

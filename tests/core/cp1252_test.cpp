@@ -30,3 +30,26 @@ TEST(Cp1252, CharactersOutsideThePageHaveNoByte)
     EXPECT_FALSE(cp1252::fromUnicode(U'↑').has_value());
     EXPECT_FALSE(cp1252::fromUnicode(U'Ā').has_value());
 }
+
+TEST(Cp1252, FromUtf8)
+{
+    struct Case {
+        const char* name;
+        std::string utf8;
+        std::optional<std::string> page;
+    };
+    const Case cases[] = {
+        {"ascii", "Motor 1", "Motor 1"},
+        {"umlaut", "K\xC3\xBC" "che", "K\xFC" "che"},
+        {"euro and dash", "\xE2\x82\xAC \xE2\x80\x93", "\x80 \x96"},
+        {"outside the page", "\xE2\x86\x91 \xF0\x9F\x98\x80", "? ?"},
+        {"windows-1252 umlaut", "K\xFC" "che", std::nullopt},
+        {"cut sequence", "K\xC3", std::nullopt},
+        {"overlong slash", "\xC0\xAF", std::nullopt},
+        {"surrogate", "\xED\xA0\x80", std::nullopt},
+        {"beyond unicode", "\xF4\x90\x80\x80", std::nullopt},
+        {"lone continuation", "\x80", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cp1252::fromUtf8(c.utf8), c.page) << c.name;
+}

@@ -53,6 +53,13 @@ struct DefaultCase {
     const char* fileValue;
 };
 
+// A failing case names itself instead of dumping its bytes.
+void PrintTo(const DefaultCase& c, std::ostream* os)
+{
+    *os << c.stem << "." << c.field << " (stored " << c.stored << ", item "
+        << (c.item ? ::testing::PrintToString(std::string(c.item)) : "-") << ", file " << c.fileValue << ")";
+}
+
 class Defaults : public ::testing::TestWithParam<DefaultCase> {};
 
 TEST_P(Defaults, StoredItemAndFileValue)

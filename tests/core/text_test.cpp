@@ -16,3 +16,20 @@ TEST(Text, UnmappableCharactersBecomeQuestionMarks)
 {
     EXPECT_EQ(toWindows1252(QStringLiteral("a↑b")), "a?b");
 }
+
+TEST(Text, ControlCharactersBecomeVisible)
+{
+    const struct {
+        std::string bytes;   // Windows-1252, as from the line or a file
+        QString shown;
+    } cases[] = {
+        {"K\xFC" "che", QStringLiteral("Küche")},
+        {"\x1B[2J\x1B]0;x\x07", QStringLiteral("␛[2J␛]0;x␇")},
+        {std::string("a\0b", 3), QStringLiteral("a␀b")},
+        {"a\r\nb\tc\x7F", QStringLiteral("a␍␊b␉c␡")},
+        {"\x81\x8D\x9D", QStringLiteral("<81><8D><9D>")},
+        {"\x80 \x9F", QStringLiteral("€ Ÿ")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withVisibleControls(fromWindows1252(c.bytes)), c.shown) << c.bytes;
+}

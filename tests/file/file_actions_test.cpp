@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -170,4 +171,30 @@ TEST_F(FileButtons, GroupCheckBoxesArePackedBeforeSavingAndSetAfterLoading)
         EXPECT_EQ(boxes[i]->isChecked(), expected) << "CheckBox" << i + 1;
     }
     EXPECT_EQ(window.model().GruppenZentralsteuerung.Gruppe, (std::array<int32_t, 4>{0, 6, 255, 0}));
+}
+
+// A folder stands in for any target that is no regular file (a device, a
+// pipe): refused before the overwrite question, nothing touched.
+TEST_F(FileButtons, SavingOntoSomethingThatIsNoFileIsRefusedWithoutAQuestion)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.vsz")));
+    dialogs.setNextFileName(path("folder.vsz"));
+    dialogs.setNextAnswer(true);
+    click("SaveToDisk_Button");
+    EXPECT_EQ(dialogs.shown, QStringList{QDir::toNativeSeparators(path("folder.vsz")) +
+                                         QStringLiteral(" ist keine gewöhnliche Datei und wird nicht überschrieben.")});
+    EXPECT_TRUE(QFileInfo(path("folder.vsz")).isDir());
+}
+
+TEST_F(FileButtons, LoadingAFileThatIsNoSettingsFileChangesNothing)
+{
+    put(path("README.md"), "# Lumivox\n\nEinAus=Ein\n");
+    window.model().markAllSent();
+    const SettingsImage before = window.model();
+    dialogs.setNextFileName(path("README.md"));
+    click("Read_From_Disk");
+    EXPECT_EQ(dialogs.shown,
+              QStringList{QDir::toNativeSeparators(path("README.md")) + QStringLiteral(" ist keine Einstellungsdatei.")});
+    EXPECT_EQ(namesChanged, 0);
+    EXPECT_EQ(differences(window.model(), before), std::vector<std::string>{});
 }

@@ -2,9 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstring>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 #include "cli/commands.h"
@@ -79,7 +82,8 @@ TEST_F(SettingsIo, ASaveThatFailsWhileWritingKeepsTheOldFile)
         saved = saveSettingsFile(path("a.vsz"), SettingsImage(), &message);
     }
     EXPECT_FALSE(saved);
-    EXPECT_FALSE(message.isEmpty());
+    // Qt leaves a short write without a reason; the message must name it.
+    EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << message.toStdString();
     EXPECT_EQ(get(path("a.vsz")), "old contents");
     EXPECT_EQ(entries(), QStringList{QStringLiteral("a.vsz")});
 }
@@ -92,10 +96,30 @@ TEST_F(SettingsIo, ASaveWhereNoFileCanBeCreatedReportsIt)
     EXPECT_TRUE(entries().isEmpty());
 }
 
+TEST_F(SettingsIo, ASaveNeverReplacesAPipeOrAFolder)
+{
+    const QString pipe = path("pipe.vsz");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.vsz")));
+    for (const QString& target : {pipe, path("folder.vsz")}) {
+        QString message;
+        EXPECT_FALSE(saveSettingsFile(target, SettingsImage(), &message));
+        EXPECT_EQ(message, QDir::toNativeSeparators(target) +
+                               QStringLiteral(" ist keine gewöhnliche Datei und wird nicht überschrieben."));
+    }
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(pipe).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_TRUE(QFileInfo(path("folder.vsz")).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              (QStringList{QStringLiteral("folder.vsz"), QStringLiteral("pipe.vsz")}));
+}
+
 TEST_F(SettingsIo, FailedLoadsLeaveTheImageAlone)
 {
     put(path("bad.vsz"), fixture("varied.vsz") + "[Wind_Motor1_Profil1]\r\nGeschwindigkeit=viel\r\n");
     QDir(dir.path()).mkdir(QStringLiteral("folder.vsz"));
+    put(path("empty.vsz"), "");
     put(path("huge.vsz"), fixture("defaults.vsz") + std::string(kMaxSettingsFileBytes, '\n'));
     const struct {
         const char* file;
@@ -105,6 +129,7 @@ TEST_F(SettingsIo, FailedLoadsLeaveTheImageAlone)
         {"folder.vsz", QStringLiteral("File not found")},
         {"bad.vsz", QStringLiteral("'viel' ist kein gültiger Integerwert (Zeile 4900)")},
         {"huge.vsz", QDir::toNativeSeparators(path("huge.vsz")) + QStringLiteral(" ist zu groß für eine Einstellungsdatei.")},
+        {"empty.vsz", QDir::toNativeSeparators(path("empty.vsz")) + QStringLiteral(" ist keine Einstellungsdatei.")},
     };
     for (const auto& c : cases) {
         SettingsImage image;
@@ -121,6 +146,10 @@ TEST_F(SettingsIo, CheckCommandSummarisesOrPointsAtTheFault)
 {
     put(path("bad.vsz"), "[Parameter_]\r\nOffset_AT=x\r\n");
     put(path("odd.vsz"), "[Motor-Namen_]\r\nMotor9=x\r\n[Schaltzeit_Mo_Motor1_Nr1]\r\nStunde=6\r\nFunktion=Normal\r\n");
+    put(path("notes.txt"), "# Notizen\r\n\r\nNichts=hier\r\n");
+    put(path("nul.vsz"), std::string("[Parameter_]\r\nOffset_AT=1\0\x1B[2J\r\n", 32));
+    const std::string varied = fixture("varied.vsz");
+    put(path("cut.vsz"), varied.substr(0, varied.find("[Wind_Motor1_Profil1]")));
     const struct {
         const char* file;
         int exitCode;
@@ -128,12 +157,16 @@ TEST_F(SettingsIo, CheckCommandSummarisesOrPointsAtTheFault)
         std::string err;
     } cases[] = {
         {"varied.vsz", 0, "ok: 4898 lines, 666 values stored, 447 switching times set, active profile 2\n", ""},
-        {"odd.vsz", 0,
-         "ok: 5 lines, 1 values stored, 1 switching times set, active profile 1, "
+        {"odd.vsz", 3,
+         "incomplete: 5 lines, 1 values stored, 1 switching times set, active profile 1, "
          "1 sections or lines naming no motor, number, day or profile skipped\n",
-         ""},
+         "odd.vsz ends early; the last section read is [Schaltzeit_Mo_Motor1_Nr1]\n"},
+        {"cut.vsz", 3, "incomplete: 3914 lines, 504 values stored, 447 switching times set, active profile 1\n",
+         "cut.vsz ends early; the last section read is [DaemmerungAbend_Motor8_Profil2]\n"},
         {"bad.vsz", 1, "", "bad.vsz: 'x' ist kein gültiger Integerwert (Zeile 2)\n"},
         {"none.vsz", 1, "", "none.vsz: File not found\n"},
+        {"notes.txt", 1, "", "/notes.txt ist keine Einstellungsdatei.\n"},
+        {"nul.vsz", 1, "", "nul.vsz: '1␀␛[2J' ist kein gültiger Integerwert (Zeile 2)\n"},
     };
     for (const auto& c : cases) {
         const QString file = c.file == std::string("varied.vsz") ? QString::fromStdString(fixturePath(c.file))
@@ -149,6 +182,8 @@ TEST_F(SettingsIo, CheckCommandSummarisesOrPointsAtTheFault)
             EXPECT_EQ(err, "") << c.file;
         else
             EXPECT_TRUE(err.ends_with(c.err)) << err;
+        // A message names the file once.
+        EXPECT_LE(QString::fromLocal8Bit(err).count(QString::fromLatin1(c.file)), 1) << err;
     }
 }
 

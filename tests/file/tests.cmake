@@ -1,5 +1,6 @@
 list(APPEND DOMAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/settings_file_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/settings_file_input_test.cpp
 )
 list(APPEND LINK_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/settings_io_test.cpp

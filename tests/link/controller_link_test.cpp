@@ -306,7 +306,6 @@ TEST(PortNames, ComNumbersAndDevices)
     qputenv("LUMIVOX_COM4", "/dev/ttyUSB0");
     EXPECT_EQ(deviceForPortArgument(QStringLiteral("COM4")), QStringLiteral("/dev/ttyUSB0"));
     qunsetenv("LUMIVOX_COM4");
-    EXPECT_EQ(deviceForPortArgument(QStringLiteral("COM4")), QStringLiteral("/dev/ttyS3"));
     EXPECT_EQ(deviceForPortArgument(QStringLiteral("/dev/pts/7")), QStringLiteral("/dev/pts/7"));
 }
 

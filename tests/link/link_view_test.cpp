@@ -293,6 +293,9 @@ TEST_F(LinkWindow, ChoosingAnotherPortClearsThePanelsAndMarksEverything)
 TEST_F(LinkWindow, PortFileChoosesThePortAtStartUp)
 {
     const std::pair<QByteArray, int> cases[] = {{"4\r\n", 4}, {"abc\r\n", 1}, {"99\r\n", 1}};
+    // Devices of their own, whatever serial ports this machine has.
+    qputenv("LUMIVOX_COM1", "/dev/pts/one");
+    qputenv("LUMIVOX_COM4", "/dev/pts/four");
     for (const auto& [content, port_] : cases) {
         QFile ini(QStringLiteral("Lumivox.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -301,6 +304,24 @@ TEST_F(LinkWindow, PortFileChoosesThePortAtStartUp)
         make();
         EXPECT_EQ(find<QComboBox>("Combo_PortNum")->currentIndex(), port_ - 1) << content.constData();
         EXPECT_EQ(port->opened.last(), deviceForComPort(port_)) << content.constData();
+    }
+    qunsetenv("LUMIVOX_COM1");
+    qunsetenv("LUMIVOX_COM4");
+}
+
+TEST_F(LinkWindow, EveryPortItemNamesItsDevice)
+{
+    qputenv("LUMIVOX_COM3", "/dev/pts/three");
+    make();
+    qunsetenv("LUMIVOX_COM3");
+    auto* combo = find<QComboBox>("Combo_PortNum");
+    ASSERT_EQ(combo->count(), 16);
+    const QStringList devices = serialDevices();
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString device = i == 2 ? QStringLiteral("/dev/pts/three") : deviceForComPort(i + 1, devices);
+        EXPECT_EQ(combo->itemData(i, Qt::ToolTipRole).toString(),
+                  device.isEmpty() ? QStringLiteral("kein Ger\u00e4t") : device)
+            << combo->itemText(i).toStdString();
     }
 }
 

@@ -530,3 +530,60 @@ TEST_F(SchedulePage, ALongNameKeepsThePageInItsWindow)
     EXPECT_EQ(copyGroup->geometry(), copyBefore);
     EXPECT_EQ(combo("CB_Raum")->lineEdit()->cursorPosition(), 0);
 }
+
+TEST_F(SchedulePage, ArrowKeysPickTheLineTheyMoveToAsAClickDoes)
+{
+    model.Schaltzeit[Di][0][2] = {1, 600, 12, 5, 2, 0};
+    model.Schaltzeit[Mo][7][2] = {0, 61, 3, 1, 1, 0};
+    editor.rebuildLists();
+    editor.TagButtonClick();
+    cursorTo(Mo, 7, 2);
+    QListWidget* l = list("DatenListe_Tag");
+    ASSERT_EQ(l->currentRow(), 7);
+    auto key = [l](Qt::Key k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(l, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+        QApplication::sendEvent(l, &release);
+    };
+    const struct {
+        const char* what;
+        Qt::Key key;
+        int row, day, motor, uhrzeit;
+    } steps[] = {
+        {"down over the separator after Monday", Qt::Key_Down, 9, Di, 0, 600},
+        {"up over it again", Qt::Key_Up, 7, Mo, 7, 61},
+        {"up within the day", Qt::Key_Up, 6, Mo, 6, 0},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        key(s.key);
+        EXPECT_EQ(l->currentRow(), s.row);
+        EXPECT_EQ(combo("CB_Wochentag")->currentIndex(), s.day);
+        EXPECT_EQ(combo("CB_Raum")->currentIndex(), s.motor);
+        EXPECT_EQ(combo("CB_Schaltzeit_Nr")->currentIndex(), 2);   // the number stays
+        EXPECT_EQ(combo("CB_Schaltzeit")->currentIndex(), s.uhrzeit);
+        EXPECT_EQ(label("copy_from_label")->text(), QStringLiteral("Motor %1").arg(s.motor + 1));
+    }
+}
+
+TEST_F(SchedulePage, CaptionsThatDoNotFitTheirBarAreLeftToItsTooltip)
+{
+    const int times[] = {1, 2, 3, 721};   // 00:00, 00:01, 00:02, 12:00
+    for (int n = 0; n < 4; ++n) {
+        cursorTo(Mo, 0, n);
+        choose("CB_Schaltzeit", times[n]);
+    }
+    const struct {
+        int bar;
+        const char* tooltip;
+        bool shown;
+    } bars[] = {{2, "00:00", false}, {3, "00:01", false}, {4, "00:02", true}, {5, "12:00", true}};
+    for (const auto& b : bars) {
+        auto* bar = control<QLabel>(&window, QStringLiteral("B%1").arg(b.bar));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->toolTip(), QString::fromLatin1(b.tooltip)) << "B" << b.bar;
+        EXPECT_EQ(bar->text(), b.shown ? QString::fromLatin1(b.tooltip) : QString()) << "B" << b.bar;
+        EXPECT_LE(bar->fontMetrics().horizontalAdvance(bar->text()), bar->width()) << "B" << b.bar;
+    }
+}

@@ -1,5 +1,6 @@
 list(APPEND GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/main_window_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/line_text_test.cpp
 )
 list(APPEND GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/german_qt_test.cpp
