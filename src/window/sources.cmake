@@ -5,4 +5,5 @@ list(APPEND GUI_SOURCES
   src/window/dialogs.cpp
   src/window/widgets.cpp
   src/window/live_fields.cpp
+  src/window/transfer_controls.cpp
 )
