@@ -3,6 +3,7 @@ list(APPEND DOMAIN_SOURCES
   src/link/features.cpp
   src/link/live_values.cpp
   src/link/port_file.cpp
+  src/link/settings_wire.cpp
 )
 list(APPEND LINK_SOURCES
   src/link/line_port.cpp
