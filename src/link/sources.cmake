@@ -11,6 +11,7 @@ list(APPEND LINK_SOURCES
   src/link/status_probe.cpp
   src/link/demo_controller.cpp
   src/link/transfer_watch.cpp
+  src/link/settings_transfer.cpp
 )
 list(APPEND GUI_SOURCES
   src/link/link_view.cpp
