@@ -89,6 +89,8 @@ bool openDevice(Line& line, const QString& device)
 // character), or in random small chunks so a reader sees partial frames.
 class Pacer : public QObject {
 public:
+    static constexpr std::size_t kBacklog = 1 << 20;
+
     Pacer(int fd, int baud, bool randomChunks, unsigned seed)
         : fd_(fd), baud_(baud), randomChunks_(randomChunks), random_(seed)
     {
@@ -119,7 +121,8 @@ public:
             return;
         if (baud_ <= 0 && !randomChunks_) {
             writeOut(pending_.size());
-            return;
+            if (pending_.empty())
+                return;
         }
         if (!timer_.isActive()) {
             clock_.restart();
@@ -138,7 +141,7 @@ private:
         std::size_t allowed = pending_.size();
         if (randomChunks_) {
             allowed = std::uniform_int_distribution<std::size_t>(1, 40)(random_);
-        } else {
+        } else if (baud_ > 0) {
             budget_ += clock_.restart() * baud_ / 10000.0;
             allowed = static_cast<std::size_t>(budget_);
             budget_ -= static_cast<double>(std::min(allowed, pending_.size()));
@@ -155,8 +158,11 @@ private:
         if (count == 0)
             return;
         const ssize_t written = ::write(fd_, pending_.data(), count);
-        // Nobody reading (the line's buffer is full): the bytes are lost, as
-        // on a real line without a listener.
+        // A full line buffer is a reader that is behind: unpaced replies wait
+        // for it. Only a backlog nobody takes is lost, as on a real line
+        // without a listener.
+        if (written < 0 && errno == EAGAIN && pending_.size() < kBacklog)
+            return;
         pending_.erase(0, written > 0 ? static_cast<std::size_t>(written) : count);
     }
 

@@ -17,6 +17,8 @@ list(APPEND LINK_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/end_to_end_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/transfer_watch_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_transfer_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cli_transfer_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../../src/cli/transfer_commands.cpp
 )
 list(APPEND GUI_TEST_SOURCES
   ${LUMIVOX_SIM_ENGINE}
