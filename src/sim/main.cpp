@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <random>
 #include <termios.h>
 #include <unistd.h>
@@ -91,12 +92,20 @@ class Pacer : public QObject {
 public:
     static constexpr std::size_t kBacklog = 1 << 20;
 
-    Pacer(int fd, int baud, bool randomChunks, unsigned seed)
+    Pacer(int fd, int baud, bool randomChunks, unsigned seed, bool precise = false)
         : fd_(fd), baud_(baud), randomChunks_(randomChunks), random_(seed)
     {
         connect(&timer_, &QTimer::timeout, this, [this] { flush(); });
-        timer_.setInterval(randomChunks_ ? 3 : 10);
+        timer_.setInterval(randomChunks_ ? 3 : precise ? 1 : 10);
+        if (precise)
+            timer_.setTimerType(Qt::PreciseTimer);
         clock_.start();
+    }
+    // Paced delivery to a function instead of the line (the PC's input).
+    Pacer(std::function<void(const std::string&)> sink, int baud)
+        : Pacer(-1, baud, false, 0, true)
+    {
+        sink_ = std::move(sink);
     }
 
     // What has not gone out yet is lost, as when the cable is pulled.
@@ -142,7 +151,8 @@ private:
         if (randomChunks_) {
             allowed = std::uniform_int_distribution<std::size_t>(1, 40)(random_);
         } else if (baud_ > 0) {
-            budget_ += clock_.restart() * baud_ / 10000.0;
+            budget_ += clock_.nsecsElapsed() * 1e-9 * baud_ / 10.0;
+            clock_.restart();
             allowed = static_cast<std::size_t>(budget_);
             budget_ -= static_cast<double>(std::min(allowed, pending_.size()));
         }
@@ -157,6 +167,12 @@ private:
     {
         if (count == 0)
             return;
+        if (sink_) {
+            const std::string bytes = pending_.substr(0, count);
+            pending_.erase(0, count);
+            sink_(bytes);
+            return;
+        }
         const ssize_t written = ::write(fd_, pending_.data(), count);
         // A full line buffer is a reader that is behind: unpaced replies wait
         // for it. Only a backlog nobody takes is lost, as on a real line
@@ -175,6 +191,7 @@ private:
     QElapsedTimer clock_;
     double budget_ = 0;
     bool held_ = false;
+    std::function<void(const std::string&)> sink_;
 };
 
 }  // namespace
@@ -212,7 +229,8 @@ int main(int argc, char** argv)
     const QCommandLineOption noAckOpt(QStringLiteral("no-ack"), QStringLiteral("Take upload block N but do not acknowledge it."), QStringLiteral("n"));
     const QCommandLineOption rejectOpt(QStringLiteral("reject"), QStringLiteral("Acknowledge upload block N with a failure."), QStringLiteral("n"));
     const QCommandLineOption dropOpt(QStringLiteral("drop-record"), QStringLiteral("Acknowledge upload record N without storing it."), QStringLiteral("n"));
-    parser.addOptions({memoryOpt, dumpOpt, badSumOpt, loseLastOpt, noAckOpt, rejectOpt, dropOpt});
+    const QCommandLineOption paceInputOpt(QStringLiteral("pace-input"), QStringLiteral("Pace the PC's characters at the baud rate too, to the millisecond (for measurements)."));
+    parser.addOptions({paceInputOpt, memoryOpt, dumpOpt, badSumOpt, loseLastOpt, noAckOpt, rejectOpt, dropOpt});
     parser.process(app);
 
     virelta_sim::Config config;
@@ -286,9 +304,23 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    Pacer pacer(line.fd, parser.value(baudOpt).toInt(), parser.isSet(chunksOpt), config.seed);
+    Pacer pacer(line.fd, parser.value(baudOpt).toInt(), parser.isSet(chunksOpt), config.seed, parser.isSet(paceInputOpt));
     QElapsedTimer clock;
     clock.start();
+
+    const auto take = [&](const std::string& input) {
+        controller.receive(input, clock.elapsed() / 1000.0);
+        const std::vector<std::string> commands = controller.takeReceived();
+        if (verbose)
+            for (const std::string& command : commands)
+                std::fprintf(stderr, "%.3f %s\n", clock.elapsed() / 1000.0, command.c_str());
+        if (controller.hasOutput())
+            pacer.send(controller.takeOutput());
+    };
+    // With --pace-input the controller sees each character of the PC only
+    // when it would have arrived on a line at the baud rate.
+    const int inputBaud = parser.isSet(paceInputOpt) ? parser.value(baudOpt).toInt() : 0;
+    Pacer inbox([&](const std::string& bytes) { take(bytes); }, inputBaud);
 
     QSocketNotifier readable(line.fd, QSocketNotifier::Read);
     QObject::connect(&readable, &QSocketNotifier::activated, &app, [&] {
@@ -304,13 +336,10 @@ int main(int argc, char** argv)
             else
                 input += bytes[i];
         }
-        controller.receive(input, clock.elapsed() / 1000.0);
-        const std::vector<std::string> commands = controller.takeReceived();
-        if (verbose)
-            for (const std::string& command : commands)
-                std::fprintf(stderr, "%.3f %s\n", clock.elapsed() / 1000.0, command.c_str());
-        if (controller.hasOutput())
-            pacer.send(controller.takeOutput());
+        if (inputBaud > 0)
+            inbox.send(input);
+        else
+            take(input);
     });
 
     QTimer signalPoll;
