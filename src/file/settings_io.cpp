@@ -60,7 +60,9 @@ bool saveSettingsFile(const QString& path, const SettingsImage& image, QString* 
     }
     const std::string bytes = writeSettingsFile(image);
     QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
+    // Unbuffered: a short write then shows in write() itself, not in a
+    // flush whose failure commit() may not report.
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     // Qt reports a short write (a full disk) without a reason; the system
     // still holds it right after the failing call.
     int reason = 0;

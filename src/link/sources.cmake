@@ -3,6 +3,7 @@ list(APPEND DOMAIN_SOURCES
   src/link/features.cpp
   src/link/live_values.cpp
   src/link/port_file.cpp
+  src/link/settings_wire.cpp
 )
 list(APPEND LINK_SOURCES
   src/link/line_port.cpp
@@ -10,6 +11,8 @@ list(APPEND LINK_SOURCES
   src/link/status_probe.cpp
   src/link/demo_controller.cpp
   src/link/program_start.cpp
+  src/link/transfer_watch.cpp
+  src/link/settings_transfer.cpp
 )
 list(APPEND GUI_SOURCES
   src/link/link_view.cpp

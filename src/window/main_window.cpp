@@ -18,6 +18,7 @@
 #include "help/help_panel.h"
 #include "link/link_view.h"
 #include "schedule/schedule_editor.h"
+#include "window/settings_transfer_view.h"
 
 namespace lumivox {
 
@@ -100,6 +101,7 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     automation_ = std::make_unique<AutomationEditors>(*this);
     link_ = std::make_unique<LinkView>(*this);
     files_ = std::make_unique<FileActions>(*this);
+    transfers_ = std::make_unique<SettingsTransferView>(*this);
     // Last, so that it finds the help buttons of every page.
     help_ = new HelpPanel(this, [this](const QString& text) { dialogs_->error(text); });
     helpBox_ = help_->box();
@@ -116,6 +118,7 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
 TVirelta::~TVirelta()
 {
     // The editors hold pointers into the widgets; let them go first.
+    transfers_.reset();
     files_.reset();
     link_.reset();
     automation_.reset();
