@@ -12,10 +12,12 @@ const QString kSavingText = QStringLiteral("Save Logbuch to Disk");
 
 }  // namespace
 
-LogbookSession::LogbookSession(ControllerLink& link, QObject* parent)
-    : QObject(parent), link_(link), stall_(link)
+LogbookSession::LogbookSession(ControllerLink& link, QObject* parent) : QObject(parent), link_(link)
 {
-    connect(&stall_, &StallWatch::stalled, this, [this] { abort(End::Stalled); });
+    watch_.follow(link_);
+    connect(&watch_, &TransferWatch::ended, this, [this](TransferEnd reason) {
+        abort(reason == TransferEnd::Cancelled ? End::Cancelled : End::Stalled);
+    });
     link_.setHandler("sla", [this](const ReplyFrame&) { onCount(); });
     link_.setHandler("sld", [this](const ReplyFrame&) { onRecord(Mode::Reading); });
     link_.setHandler("slf", [this](const ReplyFrame&) { onRecord(Mode::Saving); });
@@ -72,7 +74,7 @@ void LogbookSession::begin(Mode mode)
 {
     mode_ = mode;
     rejected_ = 0;
-    stall_.start();
+    watch_.start();
     emit started();
 }
 
@@ -87,13 +89,13 @@ void LogbookSession::finish(End end)
         file_.reset();
     }
     mode_ = Mode::Idle;
-    stall_.stop();
+    watch_.stop();
     if (end == End::Complete) {
         // The end frame counts as received, as the watchdog restarts now.
         link_.state().RxDCount += 1;
     } else {
-        link_.setPanel(5, end == End::Stalled ? QStringLiteral("Zeit\u00fcberschreitung")
-                          : end == End::Cancelled ? QStringLiteral("\u00dcbertragung abgebrochen")
+        link_.setPanel(5, end == End::Stalled      ? transferEndText(TransferEnd::TimedOut)
+                          : end == End::Cancelled ? transferEndText(TransferEnd::Cancelled)
                                                   : QStringLiteral("Schreibfehler"));
     }
     link_.setPanel(6, QString());
@@ -133,6 +135,8 @@ void LogbookSession::onRecord(Mode forMode)
         number = lastLogEntry_ < INT32_MAX ? lastLogEntry_ + 1 : lastLogEntry_;
     else
         lastLogEntry_ = entry->number;
+    if (!entry->isEnd())
+        emit progress(number);
     emit entryAccepted(*entry, logbook::displayNumber(logCount_, number));
     if (forMode == Mode::Reading)
         listEntry(*entry, number);
@@ -162,8 +166,6 @@ void LogbookSession::listEntry(const logbook::Entry& entry, int32_t number)
 
 void LogbookSession::writeEntry(const logbook::Entry& entry, int32_t number)
 {
-    if (!entry.isEnd())
-        emit progress(number);
     link_.setPanel(6, QStringLiteral("Logbuch Zeile %1").arg(number));
     const std::string line =
         logbook::fileLine(entry, logbook::displayNumber(logCount_, number), link_.image().MotorNamen);

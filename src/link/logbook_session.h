@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "link/logbook_lines.h"
-#include "link/stall_watch.h"
+#include "link/transfer_watch.h"
 
 namespace lumivox {
 
@@ -52,7 +52,8 @@ public:
     // Entries refused for a wrong check number since the read started.
     int rejected() const { return rejected_; }
     QString errorText() const { return error_; }
-    StallWatch& stallWatch() { return stall_; }
+    // Ends a read or save that stalls or that the user cancels.
+    TransferWatch& watch() { return watch_; }
 
 signals:
     void started();
@@ -84,7 +85,7 @@ private:
     int rejected_ = 0;
     QString error_;
     std::unique_ptr<QSaveFile> file_;
-    StallWatch stall_;
+    TransferWatch watch_;
 };
 
 }  // namespace lumivox

@@ -7,16 +7,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QShortcut>
 #include <QStyle>
-#include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/text.h"
 #include "link/controller_link.h"
 #include "window/main_window.h"
+#include "window/transfer_controls.h"
 #include "window/widgets.h"
 
 namespace lumivox {
@@ -93,12 +91,10 @@ QLabel* caption(const QString& text, QWidget* parent)
 
 LogbookView::LogbookView(TVirelta& window, ControllerLink& link) : window_(window), session_(link)
 {
-    if (QWidget* page = window_.page(QStringLiteral("Alarm_Logbuch_Maske")))
-        build(page);
-
-    escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), &window_);
-    escape_->setEnabled(false);
-    connect(escape_, &QShortcut::activated, this, &LogbookView::cancel);
+    QWidget* page = window_.page(QStringLiteral("Alarm_Logbuch_Maske"));
+    build(page);
+    controls_ = new TransferControls(window_, control<QProgressBar>(page, QStringLiteral("LogbuchProgressBar")),
+                                     QStringLiteral("Logbuch_Abbrechen"), session_.watch());
 
     connect(&session_, &LogbookSession::started, this, &LogbookView::onStarted);
     connect(&session_, &LogbookSession::finished, this, &LogbookView::onFinished);
@@ -108,10 +104,9 @@ LogbookView::LogbookView(TVirelta& window, ControllerLink& link) : window_(windo
     });
     connect(&session_, &LogbookSession::lineChanged, this, &LogbookView::showLine);
     connect(&session_, &LogbookSession::lineSelected, this, [this](int line) { list_->setCurrentRow(line); });
-    connect(&session_, &LogbookSession::progressMaximum, this, [this](int maximum) { progress_->setMaximum(maximum); });
-    connect(&session_, &LogbookSession::progress, this, [this](int value) {
-        progress_->setValue(std::clamp(value, progress_->minimum(), progress_->maximum()));
-    });
+    connect(&session_, &LogbookSession::progressMaximum, this,
+            [this](int maximum) { controls_->bar()->setMaximum(std::max(maximum, 1)); });
+    connect(&session_, &LogbookSession::progress, controls_, &TransferControls::setProgress);
 }
 
 LogbookView::~LogbookView() = default;
@@ -131,6 +126,9 @@ void LogbookView::build(QWidget* page)
     layout->addWidget(header, 0, 0, 1, 4);
     layout->addWidget(list_, 1, 0, 1, 4);
     layout->setRowStretch(1, 1);
+    // Equal columns: "Abbrechen" appearing beside the bar moves nothing.
+    for (int column = 0; column < 4; ++column)
+        layout->setColumnStretch(column, 1);
 
     std::vector<QPushButton*> buttons;
     for (const Button& b : kButtons) {
@@ -146,11 +144,10 @@ void LogbookView::build(QWidget* page)
     auto* save = new QVBoxLayout;
     save->addWidget(caption(QStringLiteral("Alle Logbuch- Eintr\u00e4ge auf Datentr\u00e4ger speichern"), page));
     save->addWidget(buttons[2]);
-    progress_ = new QProgressBar(page);
-    progress_->setObjectName(QStringLiteral("LogbuchProgressBar"));
-    progress_->setTextVisible(false);
-    progress_->setFixedHeight(12);
-    save->addWidget(progress_);
+    auto* progress = new QProgressBar(page);
+    progress->setObjectName(QStringLiteral("LogbuchProgressBar"));
+    progress->setTextVisible(false);
+    save->addWidget(progress);
     layout->addLayout(save, 2, 2, 2, 1, Qt::AlignBottom);
 
     auto* erase = new QVBoxLayout;
@@ -168,38 +165,18 @@ void LogbookView::showLine(int line)
         list_->item(line)->setText(fromWindows1252(lines[static_cast<std::size_t>(line)]));
 }
 
-void LogbookView::setControlsEnabled(bool on)
-{
-    for (const Button& b : kButtons)
-        if (QWidget* w = control(&window_, QString::fromLatin1(b.name)))
-            w->setEnabled(on);
-    window_.pageControl()->setEnabled(on);
-}
-
 void LogbookView::onStarted()
 {
-    window_.timer1()->stop();
-    window_.timer3()->stop();
-    setControlsEnabled(false);
-    escape_->setEnabled(true);
     saving_ = session_.mode() == LogbookSession::Mode::Saving;
-    if (saving_) {
-        progress_->setValue(0);
-        progress_->show();
-    }
+    controls_->begin(session_.logCount(), true);
 }
 
 void LogbookView::onFinished(LogbookSession::End end)
 {
-    const bool saved = end == LogbookSession::End::Complete && saving_;
-    escape_->setEnabled(false);
-    progress_->hide();
-    window_.timer1()->start();
-    window_.timer3()->start();
-    setControlsEnabled(true);
+    controls_->end();
     // After a save "Ab Anfang" waits for the next poll tick, which enables
     // it only while the link is up.
-    if (saved)
+    if (end == LogbookSession::End::Complete && saving_)
         if (QWidget* w = control(&window_, QStringLiteral("Logbuch_Anfang")))
             w->setEnabled(false);
     if (end == LogbookSession::End::WriteFailed)
@@ -231,11 +208,6 @@ void LogbookView::Logbuch_save_ButtonClick()
 void LogbookView::Logbuch_LoeschenClick()
 {
     session_.erase();
-}
-
-void LogbookView::cancel()
-{
-    session_.abort(LogbookSession::End::Cancelled);
 }
 
 }  // namespace lumivox

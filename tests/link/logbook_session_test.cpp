@@ -164,15 +164,15 @@ TEST_F(Logbook, SaveThatDoesNotEndLeavesThePreviousFile)
     const QString file = dir.filePath(QStringLiteral("logbook.vlf"));
     ASSERT_TRUE(writeFile(file, "an older logbook\r\n"));
 
-    session->stallWatch().setQuietMs(50);
+    session->watch().setStallInterval(50);
     ASSERT_TRUE(session->save(file));
     ASSERT_TRUE(waitUntil([&] { return !session->busy(); }));
     EXPECT_EQ(ends, std::vector<End>{End::Stalled});
     EXPECT_EQ(link->panel(5), QStringLiteral("Zeit\u00fcberschreitung"));
 
-    session->stallWatch().setQuietMs(StallWatch::kQuietMs);
+    session->watch().setStallInterval(TransferWatch::kStallMs);
     ASSERT_TRUE(session->save(file));
-    session->abort(End::Cancelled);
+    session->watch().cancel();
     drain();   // the frames that still come write nothing
     EXPECT_EQ(ends.back(), End::Cancelled);
     EXPECT_EQ(link->panel(5), QStringLiteral("\u00dcbertragung abgebrochen"));

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -66,13 +67,14 @@ struct LogbookPage : ::testing::Test {
         bool anyButton = false;
         for (const char* name : kButtons)
             anyButton = anyButton || find(name)->isEnabled();
-        return !window->timer1()->isActive() && !window->timer3()->isActive() && !window->pageControl()->isEnabled() &&
-               !anyButton;
+        return !window->timer1()->isActive() && !window->timer3()->isActive() &&
+               !window->pageControl()->tabBar()->isEnabled() && !anyButton && !find("Logbuch_Abbrechen")->isHidden();
     }
     bool usable() const
     {
-        return window->timer1()->isActive() && window->timer3()->isActive() && window->pageControl()->isEnabled() &&
-               find("Logbuch_Button")->isEnabled() && find("Logbuch_save_Button")->isEnabled();
+        return window->timer1()->isActive() && window->timer3()->isActive() &&
+               window->pageControl()->tabBar()->isEnabled() && find("Logbuch_Button")->isEnabled() &&
+               find("Logbuch_save_Button")->isEnabled() && find("Logbuch_Abbrechen")->isHidden();
     }
 };
 
@@ -158,8 +160,13 @@ TEST_F(LogbookPage, EveryWayOutGivesTheWindowBack)
     click("Logbuch_save_Button");
     EXPECT_TRUE(usable());
 
-    // Escape while reading.
+    // "Abbrechen" while reading, then Escape.
     port->controller().setSilent(true);
+    click("Logbuch_Button");
+    ASSERT_TRUE(waiting());
+    EXPECT_TRUE(find("Logbuch_Abbrechen")->isEnabled());
+    click("Logbuch_Abbrechen");
+    EXPECT_TRUE(usable());
     click("Logbuch_Button");
     ASSERT_TRUE(waiting());
     QShortcut* escape = nullptr;
@@ -172,7 +179,7 @@ TEST_F(LogbookPage, EveryWayOutGivesTheWindowBack)
     EXPECT_EQ(window->statusBar1()->panelText(5), QStringLiteral("\u00dcbertragung abgebrochen"));
 
     // Silence while saving: the read stalls and ends.
-    window->logbook().session().stallWatch().setQuietMs(50);
+    window->logbook().session().watch().setStallInterval(50);
     dialogs.setNextFileName(dir.filePath(QStringLiteral("out.vlf")));
     click("Logbuch_save_Button");
     ASSERT_TRUE(waiting());
