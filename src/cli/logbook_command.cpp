@@ -8,6 +8,7 @@
 #include "link/controller_link.h"
 #include "link/line_port.h"
 #include "link/logbook_session.h"
+#include "link/settings_wire.h"
 
 namespace lumivox::cli {
 
@@ -71,6 +72,8 @@ int runLogbook(const QStringList& args)
         return 1;
     }
 
+    // The controller answers "smn" first: its motor names go into the lines.
+    link.setHandler("smn", [&image](const ReplyFrame& f) { wire::applyFrame(image, f.tag, f.payload, {}); });
     LogbookSession session(link);
     const bool terminal = isatty(fileno(stderr));
     int total = 0;

@@ -14,6 +14,7 @@ list(APPEND LINK_TEST_SOURCES
   ${LUMIVOX_SIM_ENGINE}
   ${CMAKE_CURRENT_LIST_DIR}/sim_port.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sim_engine_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sim_logbook_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controller_link_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/logbook_session_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/end_to_end_test.cpp
