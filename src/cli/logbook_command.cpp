@@ -16,26 +16,22 @@ namespace {
 
 // Text from the controller reaches a terminal: no control character may
 // act there as an escape sequence or a line end.
-std::string visible(const std::string& bytes)
+QString visible(const QString& text)
 {
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
+    QString out;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+            out += QStringLiteral("\\x") + QString::number(u, 16).rightJustified(2, QLatin1Char('0')).toUpper();
+        else
+            out += c;
     }
     return out;
 }
 
 void printLine(const std::string& windows1252)
 {
-    const std::string shown = visible(windows1252);
-    std::fputs(fromWindows1252(shown).toLocal8Bit().constData(), stdout);
-    std::fputc('\n', stdout);
+    std::fputs((visible(fromWindows1252(windows1252)) + QLatin1Char('\n')).toLocal8Bit().constData(), stdout);
 }
 
 void printError(const QString& text)

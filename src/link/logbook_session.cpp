@@ -41,7 +41,7 @@ bool LogbookSession::save(const QString& fileName)
     error_.clear();
     if (!fileName.isEmpty()) {
         auto file = std::make_unique<QSaveFile>(fileName);
-        if (!file->open(QIODevice::WriteOnly)) {
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             error_ = file->errorString();
             return false;
         }

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "core/settings_image.h"
 #include "link/controller_link.h"
@@ -177,6 +179,28 @@ TEST_F(Logbook, SaveThatDoesNotEndLeavesThePreviousFile)
     EXPECT_EQ(ends.back(), End::Cancelled);
     EXPECT_EQ(link->panel(5), QStringLiteral("\u00dcbertragung abgebrochen"));
 
+    EXPECT_EQ(readFile(file), QByteArray("an older logbook\r\n"));
+    EXPECT_EQ(QDir(dir.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("logbook.vlf")});
+}
+
+TEST_F(Logbook, SaveThatCannotWriteLeavesThePreviousFile)
+{
+    const QString file = dir.filePath(QStringLiteral("logbook.vlf"));
+    ASSERT_TRUE(writeFile(file, "an older logbook\r\n"));
+    // A disk that fills up: no file of this process may grow past 2 KB.
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 2048;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ASSERT_TRUE(session->save(file));
+    drain();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(ends, std::vector<End>{End::WriteFailed});
+    EXPECT_FALSE(session->errorText().isEmpty());
     EXPECT_EQ(readFile(file), QByteArray("an older logbook\r\n"));
     EXPECT_EQ(QDir(dir.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("logbook.vlf")});
 }
