@@ -3,6 +3,7 @@ list(APPEND DOMAIN_SOURCES
   src/link/features.cpp
   src/link/live_values.cpp
   src/link/port_file.cpp
+  src/link/logbook_lines.cpp
   src/link/settings_wire.cpp
 )
 list(APPEND LINK_SOURCES
@@ -11,10 +12,12 @@ list(APPEND LINK_SOURCES
   src/link/status_probe.cpp
   src/link/demo_controller.cpp
   src/link/program_start.cpp
+  src/link/logbook_session.cpp
   src/link/transfer_watch.cpp
   src/link/settings_transfer.cpp
 )
 list(APPEND GUI_SOURCES
   src/link/link_view.cpp
   src/link/live_pages.cpp
+  src/link/logbook_view.cpp
 )

@@ -219,9 +219,13 @@ int main(int argc, char** argv)
     const QCommandLineOption garbageOpt(QStringLiteral("garbage"), QStringLiteral("Send junk between frames."));
     const QCommandLineOption corruptOpt(QStringLiteral("corrupt-every"), QStringLiteral("Damage every n-th frame."), QStringLiteral("n"));
     const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Seed of the random faults and chunks."), QStringLiteral("n"), QStringLiteral("1"));
+    const QCommandLineOption logEntriesOpt(QStringLiteral("log-entries"), QStringLiteral("Runs in the logbook at start (default 250)."), QStringLiteral("n"), QStringLiteral("250"));
+    const QCommandLineOption logBadCheckOpt(QStringLiteral("log-bad-check"), QStringLiteral("Send logbook entry n with a wrong check number."), QStringLiteral("n"));
+    const QCommandLineOption logNoEndOpt(QStringLiteral("log-no-end"), QStringLiteral("End no logbook read with its end frame."));
     const QCommandLineOption verboseOpt(QStringLiteral("verbose"), QStringLiteral("Log every command received to stderr."));
     parser.addOptions({deviceOpt, linkOpt, kindOpt, motorsOpt, timesOpt, identityOpt, firmwareOpt, noSignalOpt, baudOpt,
                        chunksOpt, silentAfterOpt, silentForOpt, garbageOpt, corruptOpt, seedOpt, verboseOpt});
+    parser.addOptions({logEntriesOpt, logBadCheckOpt, logNoEndOpt});
     const QCommandLineOption memoryOpt(QStringLiteral("memory"), QStringLiteral("Load the settings memory from this file (as --dump writes it)."), QStringLiteral("file"));
     const QCommandLineOption dumpOpt(QStringLiteral("dump"), QStringLiteral("Write the settings memory to this file on exit."), QStringLiteral("file"));
     const QCommandLineOption badSumOpt(QStringLiteral("bad-sum"), QStringLiteral("Send frame N of TAG with a wrong check number."), QStringLiteral("TAG:N"));
@@ -260,6 +264,9 @@ int main(int argc, char** argv)
         config.faults.silentFor = parser.value(silentForOpt).toDouble();
     config.faults.garbage = parser.isSet(garbageOpt);
     config.faults.corruptEvery = parser.value(corruptOpt).toInt();
+    config.logbookEntries = std::clamp(parser.value(logEntriesOpt).toInt(), 0, static_cast<int>(virelta_sim::Logbook::kCapacity));
+    config.faults.logbook.badCheckAt = parser.value(logBadCheckOpt).toInt();
+    config.faults.logbook.noEndFrame = parser.isSet(logNoEndOpt);
     const bool verbose = parser.isSet(verboseOpt);
     virelta_sim::MemoryFaults& memoryFaults = config.memoryFaults;
     const QStringList badSum = parser.value(badSumOpt).split(QLatin1Char(':'));

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/logbook.h"
 #include "sim/settings_memory.h"
 
 namespace virelta_sim {
@@ -34,6 +35,7 @@ struct Faults {
     double silentFor = -1;     // then answer again after this long; < 0: never
     bool garbage = false;      // junk (and now and then a stray end marker) between frames
     int corruptEvery = 0;      // every n-th frame damaged (payload, then end marker, in turn)
+    LogbookFaults logbook;
 };
 
 struct Config {
@@ -43,6 +45,7 @@ struct Config {
     bool timeSignal = true;     // false: date "01.01.00", time counting from 00:00:00
     long long startEpoch = 0;   // wall-clock seconds at time 0 (with timeSignal)
     unsigned seed = 1;
+    int logbookEntries = 250;   // generated runs in the logbook at start
     Faults faults;
     MemoryFaults memoryFaults;
 };
@@ -76,6 +79,8 @@ public:
     std::string date(double now) const;
     std::string time(double now) const;
     const Config& config() const { return config_; }
+    // Runs are logged here (Logbook::addRun) by whatever moves a motor.
+    Logbook& logbook() { return logbook_; }
     // Motor count and switching times per day, from the identity.
     int motors() const;
     int timesPerDay() const;
@@ -99,6 +104,7 @@ private:
     std::string garbage();
 
     Config config_;
+    Logbook logbook_;
     std::map<std::string, Entry> commands_;
     SettingsMemory memory_;
     std::string input_;

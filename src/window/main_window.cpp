@@ -17,6 +17,7 @@
 #include "file/file_actions.h"
 #include "help/help_panel.h"
 #include "link/link_view.h"
+#include "link/logbook_view.h"
 #include "schedule/schedule_editor.h"
 #include "window/settings_transfer_view.h"
 
@@ -101,6 +102,7 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     automation_ = std::make_unique<AutomationEditors>(*this);
     link_ = std::make_unique<LinkView>(*this);
     files_ = std::make_unique<FileActions>(*this);
+    logbook_ = std::make_unique<LogbookView>(*this, link_->controller());
     transfers_ = std::make_unique<SettingsTransferView>(*this);
     // Last, so that it finds the help buttons of every page.
     help_ = new HelpPanel(this, [this](const QString& text) { dialogs_->error(text); });
@@ -118,6 +120,7 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
 TVirelta::~TVirelta()
 {
     // The editors hold pointers into the widgets; let them go first.
+    logbook_.reset();
     transfers_.reset();
     files_.reset();
     link_.reset();

@@ -22,6 +22,7 @@ class AutomationEditors;
 class LinkView;
 class FileActions;
 class HelpPanel;
+class LogbookView;
 class SettingsTransferView;
 
 // The filter and default suffix of one file dialog.
@@ -60,6 +61,7 @@ public:
     AutomationEditors& automation() { return *automation_; }
     LinkView& link() { return *link_; }
     FileActions& files() { return *files_; }
+    LogbookView& logbook() { return *logbook_; }
     SettingsTransferView& transfers() { return *transfers_; }
 
     const QString& startDirectory() const { return startDirectory_; }
@@ -109,6 +111,7 @@ private:
     std::unique_ptr<AutomationEditors> automation_;
     std::unique_ptr<LinkView> link_;
     std::unique_ptr<FileActions> files_;
+    std::unique_ptr<LogbookView> logbook_;
     std::unique_ptr<SettingsTransferView> transfers_;
 
     QString startDirectory_;

@@ -1,0 +1,47 @@
+#pragma once
+// The page "Logbuch": the list LB under its header, the four logbook
+// buttons, the progress bar with "Abbrechen". The reading and writing is
+// done by LogbookSession; this class shows it and, like every transfer,
+// stops the window's timers and locks the window while a read runs.
+
+#include <QObject>
+
+#include "link/logbook_session.h"
+
+class QListWidget;
+
+namespace lumivox {
+
+class TVirelta;
+class ControllerLink;
+class TransferControls;
+
+class LogbookView : public QObject {
+    Q_OBJECT
+public:
+    LogbookView(TVirelta& window, ControllerLink& link);
+    ~LogbookView() override;
+
+    LogbookSession& session() { return session_; }
+
+    void Logbuch_ButtonClick();
+    void Logbuch_AnfangClick();
+    void Logbuch_save_ButtonClick();
+    void Logbuch_LoeschenClick();
+    TransferControls& controls() { return *controls_; }
+
+private:
+    void build(QWidget* page);
+    void onStarted();
+    void onFinished(LogbookSession::End end);
+    void showLine(int line);
+
+    TVirelta& window_;
+    LogbookSession session_;
+    QListWidget* list_ = nullptr;
+    TransferControls* controls_ = nullptr;
+    QString fileName_;
+    bool saving_ = false;
+};
+
+}  // namespace lumivox
