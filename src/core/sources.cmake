@@ -3,6 +3,7 @@ list(APPEND DOMAIN_SOURCES
   src/core/item_lists.cpp
   src/core/record_tables.cpp
   src/core/cp1252.cpp
+  src/core/record_words.cpp
 )
 # The one bridge from Windows-1252 bytes to QString.
 list(APPEND LINK_SOURCES
