@@ -9,5 +9,6 @@ int runStatus(const QStringList& args);      // status_command.cpp
 int runCheck(const QStringList& args);       // file_commands.cpp
 int runNormalize(const QStringList& args);   // file_commands.cpp
 int runDiff(const QStringList& args);        // diff_command.cpp
+int runPlan(const QStringList& args);        // plan_command.cpp
 
 }  // namespace lumivox::cli

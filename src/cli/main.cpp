@@ -1,7 +1,10 @@
 // lumivox-cli: the link and file code of Lumivox, for scripts.
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "cli/commands.h"
 
@@ -11,6 +14,8 @@ struct Command {
     const char* name;
     const char* usage;
     int (*run)(const QStringList& args);
+    // Draws text, which needs the font database of a GUI application.
+    bool draws = false;
 };
 
 const Command kCommands[] = {
@@ -18,6 +23,7 @@ const Command kCommands[] = {
     {"check", "check FILE.vsz", lumivox::cli::runCheck},
     {"normalize", "normalize IN.vsz OUT.vsz", lumivox::cli::runNormalize},
     {"diff", "diff A.vsz B.vsz", lumivox::cli::runDiff},
+    {"plan", "plan IN.vsz OUT.pdf", lumivox::cli::runPlan, true},
 };
 
 int usage()
@@ -32,13 +38,19 @@ int usage()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    if (args.isEmpty())
-        return usage();
-    const QString name = args.takeFirst();
+    const Command* command = nullptr;
     for (const Command& c : kCommands)
-        if (name == QLatin1String(c.name))
-            return c.run(args);
-    return usage();
+        if (argc > 1 && std::strcmp(argv[1], c.name) == 0)
+            command = &c;
+    std::unique_ptr<QCoreApplication> app;
+    if (command && command->draws) {
+        // A PDF needs no display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    if (!command)
+        return usage();
+    return command->run(app->arguments().mid(2));
 }
