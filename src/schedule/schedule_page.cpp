@@ -396,6 +396,7 @@ QWidget* ScheduleEditor::buildBackupGroup()
     save->setToolTip(QStringLiteral("Schaltzeiten sowie alle anderen Einstellungen auf Festplatte schreiben"));
     column->addWidget(save);
     column->addWidget(button("Read_From_Disk", QStringLiteral(" Lesen von File     "), box));
+    column->addWidget(button("Wochenplan_Button", QStringLiteral("Wochenplan drucken…"), box));
     return box;
 }
 

@@ -17,6 +17,7 @@
 #include "file/file_actions.h"
 #include "link/link_view.h"
 #include "schedule/schedule_editor.h"
+#include "schedule/week_plan_actions.h"
 
 namespace lumivox {
 
@@ -106,6 +107,7 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     automation_ = std::make_unique<AutomationEditors>(*this);
     link_ = std::make_unique<LinkView>(*this);
     files_ = std::make_unique<FileActions>(*this);
+    new WeekPlanActions(*this);   // a child of the window
 
     connect(pages_, &QTabWidget::currentChanged, this, &TVirelta::Parameter_MaskeChange);
 

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QAction>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -11,6 +13,9 @@
 #include "file/settings_io.h"
 #include "schedule/switching_rules.h"
 #include "schedule/week_plan.h"
+#include "schedule/week_plan_actions.h"
+#include "window/dialogs.h"
+#include "window/main_window.h"
 
 using namespace lumivox;
 
@@ -120,6 +125,56 @@ TEST(WeekPlan, AFileThatDoesNotLoadOrCannotBeWrittenLeavesNoPdf)
     testing::internal::GetCapturedStderr();
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("broken.vsz")});
+}
+
+TEST(WeekPlan, TheWindowSavesOrPrintsThePlanOfItsSettings)
+{
+    ScriptedDialogs dialogs;
+    TVirelta window{&dialogs};
+    window.FormActivate();
+    window.model().MotorNamen[2] = "Terrasse";
+    window.model().Schaltzeit[4][2][0] = {1, 1261, 39, 1, 1, 1};   // Fr 21:00 down, Astro
+    auto* actions = window.findChild<WeekPlanActions*>();
+    ASSERT_NE(actions, nullptr);
+    auto trigger = [&](const char* name) {
+        auto* action = window.findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    };
+    auto holdsThePlan = [](const QString& pdf) {
+        const QString text = poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        return text.contains(QStringLiteral("Terrasse")) && text.contains(QStringLiteral("21:00 \u2193 Astro"));
+    };
+    QTemporaryDir dir;
+
+    const QString saved = dir.filePath(QStringLiteral("plan.pdf"));
+    dialogs.setNextFileName(saved);
+    trigger("Wochenplan_PDF");
+    EXPECT_TRUE(holdsThePlan(saved));
+    EXPECT_EQ(dialogs.filtersAsked.last(), QStringLiteral("PDF-Dokument (*.pdf)|*.pdf"));
+
+    // An existing file is kept unless the user says so.
+    window.model().MotorNamen[2] = "Balkon";
+    dialogs.setNextFileName(saved);
+    dialogs.setNextAnswer(false);
+    trigger("Wochenplan_PDF");
+    EXPECT_EQ(dialogs.shown.last(), QStringLiteral("Der Wochenplan wurde nicht gespeichert"));
+    window.model().MotorNamen[2] = "Terrasse";
+    EXPECT_TRUE(holdsThePlan(saved));
+
+    // Printing: here the print dialog picks a PDF printer.
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    bool answer = false;
+    actions->choosePrinter = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return answer;
+    };
+    trigger("Wochenplan_Drucken");
+    EXPECT_FALSE(QFile::exists(printed));   // the dialog was cancelled
+    answer = true;
+    trigger("Wochenplan_Drucken");
+    EXPECT_TRUE(holdsThePlan(printed));
 }
 
 }  // namespace
