@@ -18,6 +18,7 @@
 #include "link/link_view.h"
 #include "schedule/schedule_editor.h"
 #include "schedule/week_plan_actions.h"
+#include "window/settings_transfer_view.h"
 
 namespace lumivox {
 
@@ -108,6 +109,7 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     link_ = std::make_unique<LinkView>(*this);
     files_ = std::make_unique<FileActions>(*this);
     new WeekPlanActions(*this);   // a child of the window
+    transfers_ = std::make_unique<SettingsTransferView>(*this);
 
     connect(pages_, &QTabWidget::currentChanged, this, &TVirelta::Parameter_MaskeChange);
 
@@ -121,6 +123,7 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
 TVirelta::~TVirelta()
 {
     // The editors hold pointers into the widgets; let them go first.
+    transfers_.reset();
     files_.reset();
     link_.reset();
     automation_.reset();
