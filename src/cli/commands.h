@@ -10,5 +10,6 @@ int runCheck(const QStringList& args);       // file_commands.cpp
 int runNormalize(const QStringList& args);   // file_commands.cpp
 int runDiff(const QStringList& args);        // diff_command.cpp
 int runPlan(const QStringList& args);        // plan_command.cpp
+int runUpload(const QStringList& args);      // upload_command.cpp
 
 }  // namespace lumivox::cli

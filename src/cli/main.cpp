@@ -24,6 +24,7 @@ const Command kCommands[] = {
     {"normalize", "normalize IN.vsz OUT.vsz", lumivox::cli::runNormalize},
     {"diff", "diff A.vsz B.vsz", lumivox::cli::runDiff},
     {"plan", "plan IN.vsz OUT.pdf", lumivox::cli::runPlan, true},
+    {"upload", "upload --dry-run --port DEVICE|COMn FILE.vsz", lumivox::cli::runUpload},
 };
 
 int usage()

@@ -4,6 +4,7 @@ list(APPEND DOMAIN_SOURCES
   src/link/live_values.cpp
   src/link/port_file.cpp
   src/link/settings_wire.cpp
+  src/link/upload_preview.cpp
 )
 list(APPEND LINK_SOURCES
   src/link/line_port.cpp

@@ -19,6 +19,7 @@
 #include "schedule/schedule_editor.h"
 #include "schedule/week_plan_actions.h"
 #include "window/settings_transfer_view.h"
+#include "window/upload_preview_view.h"
 
 namespace lumivox {
 
@@ -108,7 +109,8 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     automation_ = std::make_unique<AutomationEditors>(*this);
     link_ = std::make_unique<LinkView>(*this);
     files_ = std::make_unique<FileActions>(*this);
-    new WeekPlanActions(*this);   // a child of the window
+    new WeekPlanActions(*this);     // children of the window
+    new UploadPreviewView(*this);
     transfers_ = std::make_unique<SettingsTransferView>(*this);
 
     connect(pages_, &QTabWidget::currentChanged, this, &TVirelta::Parameter_MaskeChange);

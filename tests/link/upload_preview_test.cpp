@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <algorithm>
+#include <functional>
+
+#include "link/controller_link.h"
+#include "link/settings_transfer.h"
+#include "link/transfer_watch.h"
+#include "link/upload_preview.h"
+#include "sim_port.h"
+
+using namespace lumivox;
+using lumivox::testing::drain;
+using lumivox::testing::SimLinePort;
+using lumivox::testing::TemporaryWorkingDirectory;
+using lumivox::testing::waitUntil;
+
+namespace {
+
+// A record as the controller parses it: the command's three letters, then
+// its fields with the blanks around them dropped.
+std::string parsedRecord(const std::string& name, const std::vector<std::string>& fields)
+{
+    std::string text = name;
+    for (const std::string& f : fields) {
+        const std::size_t first = f.find_first_not_of(' ');
+        text += "|" + (first == std::string::npos ? std::string() : f.substr(first));
+    }
+    return text;
+}
+
+std::string parsedRecord(const std::string& wire)
+{
+    const std::size_t start = wire.find_first_not_of(' ');
+    std::vector<std::string> fields;
+    std::size_t at = start + 3;
+    for (std::size_t cr = wire.find('\r', at); cr != std::string::npos; cr = wire.find('\r', at)) {
+        fields.push_back(wire.substr(at, cr - at));
+        at = cr + 1;
+    }
+    return parsedRecord(wire.substr(start, 3), fields);
+}
+
+TEST(UploadPreview, TheDryRunListsExactlyWhatTheSimulatedControllerReceives)
+{
+    const struct {
+        const char* what;
+        virelta_sim::Kind kind;
+        int motors, times;
+        std::function<void(SettingsImage&)> edit;   // after a complete download
+        const char* listed;                         // a line the list must hold
+    } cases[] = {
+        {"nothing edited", virelta_sim::Kind::Conservatory, 8, 8, [](SettingsImage&) {},
+         "Heizung, Standard, Motor 1 \"Motor 1\": AUS, Tag/Nacht Tag"},
+        {"one switching time", virelta_sim::Kind::Conservatory, 8, 8,
+         [](SettingsImage& s) { s.Schaltzeit[1][1][2] = {1, 421, 39, 5, 2, 1}; },
+         "Schaltzeiten Di, Motor 2 \"Motor 2\", Nr. 3: 07:00 \u2193, Laufzeit 40s, Gruppe Mo - Fr, Funktion Zufall"},
+        {"a shading record and a name", virelta_sim::Kind::Shading, 4, 6,
+         [](SettingsImage& s) {
+             s.Beschattung[0][2] = {0, 35, 5, 15, 144, 9, 1};
+             s.MotorNamen[2] = "Bad";
+         },
+         "Beschattung, Standard, Motor 3 \"Bad\": EIN, Temperatur 25\u00b0C, von 10:00, bis 20:00"},
+        {"a settings file loaded: everything", virelta_sim::Kind::Plain, 2, 4,
+         [](SettingsImage& s) { s.markAllChanged(); },
+         "Tast-Automatik, Alternativ, Motor 2 \"Motor 2\": AUS, Laufzeit 40s  [Abschluss, immer gesendet]"},
+    };
+    for (const auto& c : cases) {
+        TemporaryWorkingDirectory dir;
+        SettingsImage image;
+        virelta_sim::Config config;
+        config.kind = c.kind;
+        config.identity = virelta_sim::makeIdentity(c.kind, c.motors, c.times);
+        auto sim = std::make_unique<SimLinePort>(config);
+        SimLinePort* port = sim.get();
+        ControllerLink link(image, std::move(sim));
+        ASSERT_TRUE(link.openComPort(1));
+        for (int tick = 0; tick < 2; ++tick) {   // the second tick finds the identity
+            link.pollTick();
+            drain();
+        }
+        ASSERT_FALSE(link.state().LinkDown) << c.what;
+        image.markAllSent();
+        c.edit(image);
+
+        const UploadPreview preview = previewUpload(image, link.features());
+        std::vector<std::string> listed;
+        for (const PreviewBlock& b : preview.blocks)
+            for (const PreviewRecord& r : b.records)
+                listed.push_back(parsedRecord(r.wire));
+        EXPECT_NE(describe(preview).find(c.listed), std::string::npos) << c.what << "\n" << describe(preview);
+
+        // The simulated controller takes every record the preview names and
+        // acknowledges each block.
+        std::vector<std::string> received;
+        for (const PreviewBlock& b : preview.blocks)
+            for (const PreviewRecord& r : b.records) {
+                const std::string parsed = parsedRecord(r.wire);
+                const int fields = static_cast<int>(std::count(r.wire.begin(), r.wire.end(), '\r'));
+                const std::string name = parsed.substr(0, 3);
+                port->controller().addCommand(name, fields,
+                                              [&received, name](virelta_sim::Controller&,
+                                                                const std::vector<std::string>& f) {
+                                                  received.push_back(parsedRecord(name, f));
+                                              });
+            }
+        TransferWatch watch;
+        watch.follow(link);
+        SettingsUpload upload(link, watch);
+        bool finished = false;
+        QObject::connect(&upload, &SettingsUpload::blockSent, [&] {
+            port->controller().reply("stc", "0,");
+            port->write({});   // hands the acknowledgement to the line
+        });
+        QObject::connect(&upload, &SettingsUpload::finished, [&] { finished = true; });
+        const qsizetype before = port->written.size();
+        ASSERT_EQ(upload.start(), SettingsUpload::Start::Started) << c.what;
+        ASSERT_TRUE(waitUntil([&] { return finished; })) << c.what;
+        ASSERT_FALSE(listed.empty()) << c.what;
+        EXPECT_EQ(received, listed) << c.what;
+        EXPECT_EQ(preview.characters, static_cast<std::size_t>(port->written.size() - before)) << c.what;
+    }
+}
+
+}  // namespace
