@@ -382,7 +382,7 @@ QWidget* ScheduleEditor::buildTransferGroup()
     grid->addWidget(button("Send_Button_WS", QStringLiteral("Steuerung --> PC"), box), 0, 0);
     grid->addWidget(button("Read_Button_RS", QStringLiteral("PC --> Steuerung"), box), 1, 0);
     grid->addWidget(button("Read_Button_WS", QStringLiteral("PC --> Steuerung"), box), 1, 0);
-    grid->addWidget(button("Vorschau_Button", QStringLiteral("Was wird gesendet?"), box), 1, 1);
+    grid->addWidget(button("Vorschau_Button", QStringLiteral("Was wird gesendet?"), box), 2, 0);
     return box;
 }
 

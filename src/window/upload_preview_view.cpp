@@ -44,9 +44,9 @@ void UploadPreviewView::Vorschau_ButtonClick()
     }
     const ControllerLink& link = window_.link().controller();
     QString text;
-    if (link.state().LinkDown) {
+    if (link.state().LinkDown || link.features().MotorCount == 0) {
         // The upload does nothing without a controller, and what it would
-        // send depends on the controller's kind.
+        // send depends on the controller's kind, known from its identity.
         text = QStringLiteral("Keine Verbindung zur Steuerung: es wird nichts gesendet.");
     } else {
         // The upload takes the group masks from the group page's boxes too.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QStringList>
 #include <algorithm>
 #include <functional>
@@ -12,6 +15,7 @@
 
 using namespace lumivox;
 using lumivox::testing::drain;
+using lumivox::testing::SimProcess;
 using lumivox::testing::SimLinePort;
 using lumivox::testing::TemporaryWorkingDirectory;
 using lumivox::testing::waitUntil;
@@ -121,6 +125,44 @@ TEST(UploadPreview, TheDryRunListsExactlyWhatTheSimulatedControllerReceives)
         EXPECT_EQ(received, listed) << c.what;
         EXPECT_EQ(preview.characters, static_cast<std::size_t>(port->written.size() - before)) << c.what;
     }
+}
+
+TEST(UploadPreview, TheCommandLineDryRunAsksTheControllerWhatItIsAndSendsNothing)
+{
+    const QString cli = QFileInfo(QStringLiteral(VIRELTA_SIM_PATH)).dir().filePath(QStringLiteral("lumivox-cli"));
+    ASSERT_TRUE(QFileInfo(cli).isExecutable());
+    SimProcess sim;
+    ASSERT_TRUE(sim.start({QStringLiteral("--kind"), QStringLiteral("plain"), QStringLiteral("--motors"),
+                           QStringLiteral("2"), QStringLiteral("--times"), QStringLiteral("2"),
+                           QStringLiteral("--verbose")}));
+    const QString file = QStringLiteral(LUMIVOX_TEST_DATA "/week_plan.vsz");
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char* out;
+    } cases[] = {
+        // A loaded file flags everything: seven days of 2 x 2 times, eight
+        // names, 2 x 2 push-button records, the random span.
+        {{QStringLiteral("--dry-run"), QStringLiteral("--port"), sim.path, file}, 0,
+         "10 Bl\xc3\xb6" "cke, 41 Datens\xc3\xa4tze"},
+        {{QStringLiteral("--dry-run"), QStringLiteral("--port"), sim.path, file}, 0,
+         "  Schaltzeiten So, Motor 2 \"K\xc3\xbc" "che\", Nr. 2: 21:00 \xe2\x86\x93, Laufzeit 40s, Gruppe Sa - So, "
+         "Funktion Astro  [Abschluss, immer gesendet]\n"},
+        {{QStringLiteral("--port"), sim.path, file}, 64, ""},   // a real upload is the window's
+        {{QStringLiteral("--dry-run"), QStringLiteral("--port"), sim.path, file + QStringLiteral(".none")}, 1, ""},
+    };
+    for (const auto& c : cases) {
+        QProcess run;
+        run.start(cli, QStringList{QStringLiteral("upload")} + c.args);
+        ASSERT_TRUE(run.waitForFinished(30000));
+        const QByteArray out = run.readAllStandardOutput();
+        EXPECT_EQ(run.exitCode(), c.exitCode) << out.constData() << run.readAllStandardError().constData();
+        EXPECT_TRUE(out.contains(c.out)) << out.constData();
+    }
+    lumivox::testing::settle(200);
+    EXPECT_TRUE(sim.log.contains(" smo\n")) << sim.log.constData();
+    for (const char* command : {"rfs", "rmn", "rta", "rzz"})
+        EXPECT_EQ(sim.received(command), 0) << command;
 }
 
 }  // namespace
