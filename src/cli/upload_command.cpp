@@ -43,16 +43,8 @@ int runUpload(const QStringList& arguments)
         return 1;
     }
     const StatusReport report = probeStatus(device, 5000);
-    switch (report.outcome) {
-    case StatusReport::Outcome::OpenFailed:
-        std::fprintf(stderr, "%s: %s\n", qPrintable(device), qPrintable(report.error));
-        return 1;
-    case StatusReport::Outcome::NoAnswer:
-        std::puts("Keine Verbindung");
-        return 2;
-    case StatusReport::Outcome::Answered:
-        break;
-    }
+    if (const std::optional<int> code = noController(report, device))
+        return *code;
     if (report.check == IdentityCheck::Unsupported) {
         std::fputs(QString::fromLatin1(kUnsupportedControllerMessage).toLocal8Bit().constData(), stderr);
         return 3;
