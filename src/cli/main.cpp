@@ -45,8 +45,10 @@ int main(int argc, char** argv)
             command = &c;
     std::unique_ptr<QCoreApplication> app;
     if (command && command->draws) {
-        // A PDF needs no display.
+#ifndef Q_OS_WIN
+        // A PDF needs no display; Windows draws without one anyway.
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);

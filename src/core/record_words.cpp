@@ -133,8 +133,12 @@ std::string automaticPlace(std::string_view stem, const SettingsImage& image, in
 
 std::string switchingPlace(const SettingsImage& image, int day, int m, int number)
 {
-    return "Schaltzeiten " + items::itemOrEmpty(items::weekdays(), day) + ", " + motor(image, m) + ", Nr. " +
-           std::to_string(number + 1);
+    return "Schaltzeiten " + switchingSlot(image, day, m, number);
+}
+
+std::string switchingSlot(const SettingsImage& image, int day, int m, int number)
+{
+    return items::itemOrEmpty(items::weekdays(), day) + ", " + motor(image, m) + ", Nr. " + std::to_string(number + 1);
 }
 
 std::string fieldLabel(std::string_view key)

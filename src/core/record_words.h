@@ -25,8 +25,9 @@ std::string profile(int profile);
 std::string kindTitle(std::string_view stem);
 // "Beschattung, Standard, Motor 3 \"Bad\"".
 std::string automaticPlace(std::string_view stem, const SettingsImage& image, int profile, int motor);
-// "Schaltzeiten Mo, Motor 1 \"Wohnen\", Nr. 2".
+// "Schaltzeiten Mo, Motor 1 \"Wohnen\", Nr. 2", and without the kind.
 std::string switchingPlace(const SettingsImage& image, int day, int motor, int number);
+std::string switchingSlot(const SettingsImage& image, int day, int motor, int number);
 
 // The editor's name of a field: "Temperatur", "Lux", "Schwelle 1", ...
 std::string fieldLabel(std::string_view key);

@@ -117,7 +117,7 @@ UploadPreview previewUpload(const SettingsImage& original, const DeviceFeatures&
             if (i < block.flags.size()) {
                 const wire::FlagRef& f = block.flags[i];
                 if (f.table < 0) {
-                    r.text = words::switchingPlace(image, f.a, f.b, f.c) + ": " +
+                    r.text = words::switchingSlot(image, f.a, f.b, f.c) + ": " +
                              switchingValues(image.Schaltzeit[f.a][f.b][f.c]);
                     r.closing = f.b == extent.motors - 1 && f.c == extent.times - 1;
                 } else {
@@ -147,12 +147,13 @@ std::string describe(const UploadPreview& preview)
     std::string text = count(preview.blocks.size(), "Block", "Bl\u00f6cke") + ", " +
                        count(preview.records, "Datensatz", "Datens\u00e4tze") + ", " +
                        count(preview.characters, "Zeichen", "Zeichen") + ", bei 9600 Baud etwa " +
-                       seconds(preview.seconds) + " s\n";
+                       seconds(preview.seconds) + " s\n" +
+                       "(Abschluss): der letzte Datensatz eines Blocks geht immer mit, auch unver\u00e4ndert.\n";
     for (const PreviewBlock& b : preview.blocks) {
         text += "\n" + b.title + ": " + count(b.records.size(), "Datensatz", "Datens\u00e4tze") + ", " +
                 count(b.characters, "Zeichen", "Zeichen") + (b.alwaysSent ? ", immer gesendet" : "") + "\n";
         for (const PreviewRecord& r : b.records)
-            text += "  " + r.text + (r.closing ? "  [Abschluss, immer gesendet]" : "") + "\n";
+            text += "  " + r.text + (r.closing ? "  (Abschluss)" : "") + "\n";
     }
     return text;
 }

@@ -29,7 +29,7 @@ void UploadPreviewView::Vorschau_ButtonClick()
         dialog_ = new QDialog(&window_);
         dialog_->setObjectName(QStringLiteral("Vorschau_Dialog"));
         dialog_->setWindowTitle(QStringLiteral("Was wird gesendet?"));
-        dialog_->resize(760, 520);
+        dialog_->resize(860, 560);
         auto* layout = new QVBoxLayout(dialog_);
         text_ = new QPlainTextEdit(dialog_);
         text_->setObjectName(QStringLiteral("Vorschau_Text"));

@@ -59,7 +59,7 @@ TEST(UploadPreview, TheDryRunListsExactlyWhatTheSimulatedControllerReceives)
          "Heizung, Standard, Motor 1 \"Motor 1\": AUS, Tag/Nacht Tag"},
         {"one switching time", virelta_sim::Kind::Conservatory, 8, 8,
          [](SettingsImage& s) { s.Schaltzeit[1][1][2] = {1, 421, 39, 5, 2, 1}; },
-         "Schaltzeiten Di, Motor 2 \"Motor 2\", Nr. 3: 07:00 \u2193, Laufzeit 40s, Gruppe Mo - Fr, Funktion Zufall"},
+         "Di, Motor 2 \"Motor 2\", Nr. 3: 07:00 \u2193, Laufzeit 40s, Gruppe Mo - Fr, Funktion Zufall"},
         {"a shading record and a name", virelta_sim::Kind::Shading, 4, 6,
          [](SettingsImage& s) {
              s.Beschattung[0][2] = {0, 35, 5, 15, 144, 9, 1};
@@ -68,7 +68,7 @@ TEST(UploadPreview, TheDryRunListsExactlyWhatTheSimulatedControllerReceives)
          "Beschattung, Standard, Motor 3 \"Bad\": EIN, Temperatur 25\u00b0C, von 10:00, bis 20:00"},
         {"a settings file loaded: everything", virelta_sim::Kind::Plain, 2, 4,
          [](SettingsImage& s) { s.markAllChanged(); },
-         "Tast-Automatik, Alternativ, Motor 2 \"Motor 2\": AUS, Laufzeit 40s  [Abschluss, immer gesendet]"},
+         "Tast-Automatik, Alternativ, Motor 2 \"Motor 2\": AUS, Laufzeit 40s  (Abschluss)"},
     };
     for (const auto& c : cases) {
         TemporaryWorkingDirectory dir;
@@ -146,8 +146,8 @@ TEST(UploadPreview, TheCommandLineDryRunAsksTheControllerWhatItIsAndSendsNothing
         {{QStringLiteral("--dry-run"), QStringLiteral("--port"), sim.path, file}, 0,
          "10 Bl\xc3\xb6" "cke, 41 Datens\xc3\xa4tze"},
         {{QStringLiteral("--dry-run"), QStringLiteral("--port"), sim.path, file}, 0,
-         "  Schaltzeiten So, Motor 2 \"K\xc3\xbc" "che\", Nr. 2: 21:00 \xe2\x86\x93, Laufzeit 40s, Gruppe Sa - So, "
-         "Funktion Astro  [Abschluss, immer gesendet]\n"},
+         "  So, Motor 2 \"K\xc3\xbc" "che\", Nr. 2: 21:00 \xe2\x86\x93, Laufzeit 40s, Gruppe Sa - So, "
+         "Funktion Astro  (Abschluss)\n"},
         {{QStringLiteral("--port"), sim.path, file}, 64, ""},   // a real upload is the window's
         {{QStringLiteral("--dry-run"), QStringLiteral("--port"), sim.path, file + QStringLiteral(".none")}, 1, ""},
     };

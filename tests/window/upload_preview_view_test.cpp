@@ -60,7 +60,7 @@ TEST(UploadPreviewView, ListsTheNextUploadAndSendsNothing)
     EXPECT_EQ(port->written.size(), written);
     EXPECT_EQ(shown(), "Steuerung: VWS 880 W 8 8STG\n" +
                            describe(previewUpload(window.model(), window.link().controller().features())));
-    EXPECT_NE(shown().find("Schaltzeiten Mo, Motor 1 \"Motor 1\", Nr. 1: 07:00 \u2191"), std::string::npos);
+    EXPECT_NE(shown().find("  Mo, Motor 1 \"Motor 1\", Nr. 1: 07:00 \u2191"), std::string::npos);
     EXPECT_TRUE(window.findChild<QDialog*>(QStringLiteral("Vorschau_Dialog"))->isVisible());
 }
 
