@@ -24,7 +24,8 @@ const Command kCommands[] = {
     {"normalize", "normalize IN.vsz OUT.vsz", lumivox::cli::runNormalize},
     {"diff", "diff A.vsz B.vsz", lumivox::cli::runDiff},
     {"plan", "plan IN.vsz OUT.pdf", lumivox::cli::runPlan, true},
-    {"upload", "upload --dry-run --port DEVICE|COMn FILE.vsz", lumivox::cli::runUpload},
+    {"download", "download --port DEVICE|COMn --out FILE.vsz", lumivox::cli::runDownload},
+    {"upload", "upload --port DEVICE|COMn --in FILE.vsz [--verify | --dry-run]", lumivox::cli::runUpload},
 };
 
 int usage()

@@ -4,6 +4,6 @@ add_executable(lumivox-cli
   src/cli/file_commands.cpp
   src/cli/diff_command.cpp
   src/cli/plan_command.cpp
-  src/cli/upload_command.cpp
+  src/cli/transfer_commands.cpp
 )
 target_link_libraries(lumivox-cli PRIVATE lumivox_paint)

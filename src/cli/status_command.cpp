@@ -7,21 +7,6 @@
 
 namespace lumivox::cli {
 
-std::optional<int> noController(const StatusReport& report, const QString& device)
-{
-    switch (report.outcome) {
-    case StatusReport::Outcome::OpenFailed:
-        std::fprintf(stderr, "%s: %s\n", qPrintable(device), qPrintable(report.error));
-        return 1;
-    case StatusReport::Outcome::NoAnswer:
-        std::puts("Keine Verbindung");
-        return 2;
-    case StatusReport::Outcome::Answered:
-        break;
-    }
-    return std::nullopt;
-}
-
 // status --port DEVICE|COMn: 0 when a controller answered, 2 when none did
 // within five seconds, 1 when the port cannot be opened, 3 for a controller
 // type this program does not serve.
@@ -34,8 +19,16 @@ int runStatus(const QStringList& args)
     }
     const QString device = deviceForPortArgument(args.at(at + 1));
     const StatusReport report = probeStatus(device, 5000);
-    if (const std::optional<int> code = noController(report, device))
-        return *code;
+    switch (report.outcome) {
+    case StatusReport::Outcome::OpenFailed:
+        std::fprintf(stderr, "%s: %s\n", qPrintable(device), qPrintable(report.error));
+        return 1;
+    case StatusReport::Outcome::NoAnswer:
+        std::puts("Keine Verbindung");
+        return 2;
+    case StatusReport::Outcome::Answered:
+        break;
+    }
     std::fputs(formatStatus(report).toLocal8Bit().constData(), stdout);
     if (report.check == IdentityCheck::Unsupported) {
         std::fputs(QString::fromLatin1(kUnsupportedControllerMessage).toLocal8Bit().constData(), stderr);

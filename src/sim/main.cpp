@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <random>
 #include <termios.h>
 #include <unistd.h>
@@ -24,6 +25,9 @@
 #include "sim/virelta_controller.h"
 
 namespace {
+
+constexpr char kXoff = 0x13;
+constexpr char kXon = 0x11;
 
 volatile std::sig_atomic_t toggleSilence = 0;
 volatile std::sig_atomic_t quitRequested = 0;
@@ -86,12 +90,22 @@ bool openDevice(Line& line, const QString& device)
 // character), or in random small chunks so a reader sees partial frames.
 class Pacer : public QObject {
 public:
-    Pacer(int fd, int baud, bool randomChunks, unsigned seed)
+    static constexpr std::size_t kBacklog = 1 << 20;
+
+    Pacer(int fd, int baud, bool randomChunks, unsigned seed, bool precise = false)
         : fd_(fd), baud_(baud), randomChunks_(randomChunks), random_(seed)
     {
         connect(&timer_, &QTimer::timeout, this, [this] { flush(); });
-        timer_.setInterval(randomChunks_ ? 3 : 10);
+        timer_.setInterval(randomChunks_ ? 3 : precise ? 1 : 10);
+        if (precise)
+            timer_.setTimerType(Qt::PreciseTimer);
         clock_.start();
+    }
+    // Paced delivery to a function instead of the line (the PC's input).
+    Pacer(std::function<void(const std::string&)> sink, int baud)
+        : Pacer(-1, baud, false, 0, true)
+    {
+        sink_ = std::move(sink);
     }
 
     // What has not gone out yet is lost, as when the cable is pulled.
@@ -102,12 +116,22 @@ public:
         budget_ = 0;
     }
 
+    void setHeld(bool held)
+    {
+        held_ = held;
+        if (!held_ && !pending_.empty())
+            send({});
+    }
+
     void send(const std::string& bytes)
     {
         pending_ += bytes;
+        if (held_)
+            return;
         if (baud_ <= 0 && !randomChunks_) {
             writeOut(pending_.size());
-            return;
+            if (pending_.empty())
+                return;
         }
         if (!timer_.isActive()) {
             clock_.restart();
@@ -118,11 +142,17 @@ public:
 private:
     void flush()
     {
+        if (held_) {
+            timer_.stop();
+            budget_ = 0;
+            return;
+        }
         std::size_t allowed = pending_.size();
         if (randomChunks_) {
             allowed = std::uniform_int_distribution<std::size_t>(1, 40)(random_);
-        } else {
-            budget_ += clock_.restart() * baud_ / 10000.0;
+        } else if (baud_ > 0) {
+            budget_ += clock_.nsecsElapsed() * 1e-9 * baud_ / 10.0;
+            clock_.restart();
             allowed = static_cast<std::size_t>(budget_);
             budget_ -= static_cast<double>(std::min(allowed, pending_.size()));
         }
@@ -137,9 +167,18 @@ private:
     {
         if (count == 0)
             return;
+        if (sink_) {
+            const std::string bytes = pending_.substr(0, count);
+            pending_.erase(0, count);
+            sink_(bytes);
+            return;
+        }
         const ssize_t written = ::write(fd_, pending_.data(), count);
-        // Nobody reading (the line's buffer is full): the bytes are lost, as
-        // on a real line without a listener.
+        // A full line buffer is a reader that is behind: unpaced replies wait
+        // for it. Only a backlog nobody takes is lost, as on a real line
+        // without a listener.
+        if (written < 0 && errno == EAGAIN && pending_.size() < kBacklog)
+            return;
         pending_.erase(0, written > 0 ? static_cast<std::size_t>(written) : count);
     }
 
@@ -151,6 +190,8 @@ private:
     QTimer timer_;
     QElapsedTimer clock_;
     double budget_ = 0;
+    bool held_ = false;
+    std::function<void(const std::string&)> sink_;
 };
 
 }  // namespace
@@ -181,6 +222,15 @@ int main(int argc, char** argv)
     const QCommandLineOption verboseOpt(QStringLiteral("verbose"), QStringLiteral("Log every command received to stderr."));
     parser.addOptions({deviceOpt, linkOpt, kindOpt, motorsOpt, timesOpt, identityOpt, firmwareOpt, noSignalOpt, baudOpt,
                        chunksOpt, silentAfterOpt, silentForOpt, garbageOpt, corruptOpt, seedOpt, verboseOpt});
+    const QCommandLineOption memoryOpt(QStringLiteral("memory"), QStringLiteral("Load the settings memory from this file (as --dump writes it)."), QStringLiteral("file"));
+    const QCommandLineOption dumpOpt(QStringLiteral("dump"), QStringLiteral("Write the settings memory to this file on exit."), QStringLiteral("file"));
+    const QCommandLineOption badSumOpt(QStringLiteral("bad-sum"), QStringLiteral("Send frame N of TAG with a wrong check number."), QStringLiteral("TAG:N"));
+    const QCommandLineOption loseLastOpt(QStringLiteral("lose-last-sfs"), QStringLiteral("Never send the last switching time."));
+    const QCommandLineOption noAckOpt(QStringLiteral("no-ack"), QStringLiteral("Take upload block N but do not acknowledge it."), QStringLiteral("n"));
+    const QCommandLineOption rejectOpt(QStringLiteral("reject"), QStringLiteral("Acknowledge upload block N with a failure."), QStringLiteral("n"));
+    const QCommandLineOption dropOpt(QStringLiteral("drop-record"), QStringLiteral("Acknowledge upload record N without storing it."), QStringLiteral("n"));
+    const QCommandLineOption paceInputOpt(QStringLiteral("pace-input"), QStringLiteral("Pace the PC's characters at the baud rate too, to the millisecond (for measurements)."));
+    parser.addOptions({paceInputOpt, memoryOpt, dumpOpt, badSumOpt, loseLastOpt, noAckOpt, rejectOpt, dropOpt});
     parser.process(app);
 
     virelta_sim::Config config;
@@ -210,6 +260,16 @@ int main(int argc, char** argv)
     config.faults.garbage = parser.isSet(garbageOpt);
     config.faults.corruptEvery = parser.value(corruptOpt).toInt();
     const bool verbose = parser.isSet(verboseOpt);
+    virelta_sim::MemoryFaults& memoryFaults = config.memoryFaults;
+    const QStringList badSum = parser.value(badSumOpt).split(QLatin1Char(':'));
+    if (badSum.size() == 2) {
+        memoryFaults.badSumTag = badSum[0].toStdString();
+        memoryFaults.badSumFrame = badSum[1].toInt();
+    }
+    memoryFaults.loseLastSchedule = parser.isSet(loseLastOpt);
+    memoryFaults.noAckBlock = parser.value(noAckOpt).toInt();
+    memoryFaults.rejectBlock = parser.value(rejectOpt).toInt();
+    memoryFaults.dropRecord = parser.value(dropOpt).toInt();
 
     Line line;
     const bool opened = parser.isSet(deviceOpt) ? openDevice(line, parser.value(deviceOpt)) : openPseudoTerminal(line);
@@ -236,9 +296,31 @@ int main(int argc, char** argv)
     sigaction(SIGHUP, &action, nullptr);
 
     virelta_sim::Controller controller(config);
-    Pacer pacer(line.fd, parser.value(baudOpt).toInt(), parser.isSet(chunksOpt), config.seed);
+    if (parser.isSet(memoryOpt)) {
+        QFile file(parser.value(memoryOpt));
+        int badLine = 0;
+        if (!file.open(QIODevice::ReadOnly) || !controller.memory().load(file.readAll().toStdString(), &badLine)) {
+            std::fprintf(stderr, "virelta-sim: cannot load the memory %s (line %d)\n", qPrintable(file.fileName()), badLine);
+            return 1;
+        }
+    }
+    Pacer pacer(line.fd, parser.value(baudOpt).toInt(), parser.isSet(chunksOpt), config.seed, parser.isSet(paceInputOpt));
     QElapsedTimer clock;
     clock.start();
+
+    const auto take = [&](const std::string& input) {
+        controller.receive(input, clock.elapsed() / 1000.0);
+        const std::vector<std::string> commands = controller.takeReceived();
+        if (verbose)
+            for (const std::string& command : commands)
+                std::fprintf(stderr, "%.3f %s\n", clock.elapsed() / 1000.0, command.c_str());
+        if (controller.hasOutput())
+            pacer.send(controller.takeOutput());
+    };
+    // With --pace-input the controller sees each character of the PC only
+    // when it would have arrived on a line at the baud rate.
+    const int inputBaud = parser.isSet(paceInputOpt) ? parser.value(baudOpt).toInt() : 0;
+    Pacer inbox([&](const std::string& bytes) { take(bytes); }, inputBaud);
 
     QSocketNotifier readable(line.fd, QSocketNotifier::Read);
     QObject::connect(&readable, &QSocketNotifier::activated, &app, [&] {
@@ -246,13 +328,18 @@ int main(int argc, char** argv)
         const ssize_t n = ::read(line.fd, bytes, sizeof bytes);
         if (n <= 0)
             return;
-        controller.receive(std::string_view(bytes, static_cast<std::size_t>(n)), clock.elapsed() / 1000.0);
-        const std::vector<std::string> commands = controller.takeReceived();
-        if (verbose)
-            for (const std::string& command : commands)
-                std::fprintf(stderr, "%.3f %s\n", clock.elapsed() / 1000.0, command.c_str());
-        if (controller.hasOutput())
-            pacer.send(controller.takeOutput());
+        // XOFF and XON from the PC hold and release what is being sent.
+        std::string input;
+        for (ssize_t i = 0; i < n; ++i) {
+            if (bytes[i] == kXoff || bytes[i] == kXon)
+                pacer.setHeld(bytes[i] == kXoff);
+            else
+                input += bytes[i];
+        }
+        if (inputBaud > 0)
+            inbox.send(input);
+        else
+            take(input);
     });
 
     QTimer signalPoll;
@@ -272,6 +359,11 @@ int main(int argc, char** argv)
     signalPoll.start(50);
 
     const int rc = app.exec();
+    if (parser.isSet(dumpOpt)) {
+        QFile file(parser.value(dumpOpt));
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::fromStdString(controller.memory().dump())) < 0)
+            std::fprintf(stderr, "virelta-sim: cannot write the memory %s\n", qPrintable(file.fileName()));
+    }
     if (!linkPath.isEmpty())
         QFile::remove(linkPath);
     if (line.heldSlave >= 0)

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "sim/settings_memory.h"
+
 namespace virelta_sim {
 
 enum class Kind { Conservatory, Shading, Plain };
@@ -42,6 +44,7 @@ struct Config {
     long long startEpoch = 0;   // wall-clock seconds at time 0 (with timeSignal)
     unsigned seed = 1;
     Faults faults;
+    MemoryFaults memoryFaults;
 };
 
 // The sixteen numbers of an "skd" reply.
@@ -73,6 +76,11 @@ public:
     std::string date(double now) const;
     std::string time(double now) const;
     const Config& config() const { return config_; }
+    // Motor count and switching times per day, from the identity.
+    int motors() const;
+    int timesPerDay() const;
+    // The settings the download reads and the upload writes.
+    SettingsMemory& memory() { return memory_; }
     double now() const { return now_; }
 
     // Command names in the order received, for tests and the log.
@@ -92,6 +100,7 @@ private:
 
     Config config_;
     std::map<std::string, Entry> commands_;
+    SettingsMemory memory_;
     std::string input_;
     std::string output_;
     std::vector<std::string> received_;

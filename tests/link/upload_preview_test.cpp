@@ -68,7 +68,7 @@ TEST(UploadPreview, TheDryRunListsExactlyWhatTheSimulatedControllerReceives)
          "Beschattung, Standard, Motor 3 \"Bad\": EIN, Temperatur 25\u00b0C, von 10:00, bis 20:00"},
         {"a settings file loaded: everything", virelta_sim::Kind::Plain, 2, 4,
          [](SettingsImage& s) { s.markAllChanged(); },
-         "Tast-Automatik, Alternativ, Motor 2 \"Motor 2\": AUS, Laufzeit 40s  (Abschluss)"},
+         "So, Motor 2 \"Motor 2\", Nr. 4: keine Zeit, Laufzeit 40s, Gruppe -, Funktion -  (Abschluss)"},
     };
     for (const auto& c : cases) {
         TemporaryWorkingDirectory dir;
@@ -89,41 +89,34 @@ TEST(UploadPreview, TheDryRunListsExactlyWhatTheSimulatedControllerReceives)
         c.edit(image);
 
         const UploadPreview preview = previewUpload(image, link.features());
-        std::vector<std::string> listed;
-        for (const PreviewBlock& b : preview.blocks)
-            for (const PreviewRecord& r : b.records)
-                listed.push_back(parsedRecord(r.wire));
-        EXPECT_NE(describe(preview).find(c.listed), std::string::npos) << c.what << "\n" << describe(preview);
-
-        // The simulated controller takes every record the preview names and
-        // acknowledges each block.
-        std::vector<std::string> received;
+        std::string listedWire;
+        std::vector<std::string> listedNames;
         for (const PreviewBlock& b : preview.blocks)
             for (const PreviewRecord& r : b.records) {
-                const std::string parsed = parsedRecord(r.wire);
-                const int fields = static_cast<int>(std::count(r.wire.begin(), r.wire.end(), '\r'));
-                const std::string name = parsed.substr(0, 3);
-                port->controller().addCommand(name, fields,
-                                              [&received, name](virelta_sim::Controller&,
-                                                                const std::vector<std::string>& f) {
-                                                  received.push_back(parsedRecord(name, f));
-                                              });
+                listedWire += r.wire;
+                listedNames.push_back(parsedRecord(r.wire).substr(0, 3));
             }
+        ASSERT_FALSE(listedNames.empty()) << c.what;
+        EXPECT_NE(describe(preview).find(c.listed), std::string::npos) << c.what << "\n" << describe(preview);
+
+        // The simulated controller takes the blocks and acknowledges each at
+        // the closing record it expects; the upload ends only if every block
+        // closed where the preview says.
         TransferWatch watch;
         watch.follow(link);
         SettingsUpload upload(link, watch);
         bool finished = false;
-        QObject::connect(&upload, &SettingsUpload::blockSent, [&] {
-            port->controller().reply("stc", "0,");
-            port->write({});   // hands the acknowledgement to the line
+        QObject::connect(&upload, &SettingsUpload::finished, [&](int rejected) {
+            EXPECT_EQ(rejected, 0) << c.what;
+            finished = true;
         });
-        QObject::connect(&upload, &SettingsUpload::finished, [&] { finished = true; });
         const qsizetype before = port->written.size();
+        port->controller().takeReceived();
         ASSERT_EQ(upload.start(), SettingsUpload::Start::Started) << c.what;
         ASSERT_TRUE(waitUntil([&] { return finished; })) << c.what;
-        ASSERT_FALSE(listed.empty()) << c.what;
-        EXPECT_EQ(received, listed) << c.what;
-        EXPECT_EQ(preview.characters, static_cast<std::size_t>(port->written.size() - before)) << c.what;
+        EXPECT_EQ(port->written.mid(before).toStdString(), listedWire) << c.what;
+        EXPECT_EQ(port->controller().takeReceived(), listedNames) << c.what;
+        EXPECT_EQ(preview.characters, listedWire.size()) << c.what;
     }
 }
 
@@ -142,14 +135,16 @@ TEST(UploadPreview, TheCommandLineDryRunAsksTheControllerWhatItIsAndSendsNothing
         const char* out;
     } cases[] = {
         // A loaded file flags everything: seven days of 2 x 2 times, eight
-        // names, 2 x 2 push-button records, the random span.
-        {{QStringLiteral("--dry-run"), QStringLiteral("--port"), sim.path, file}, 0,
-         "10 Bl\xc3\xb6" "cke, 41 Datens\xc3\xa4tze"},
-        {{QStringLiteral("--dry-run"), QStringLiteral("--port"), sim.path, file}, 0,
+        // names, the random span (a plain controller has no push-button block).
+        {{QStringLiteral("--dry-run"), QStringLiteral("--port"), sim.path, QStringLiteral("--in"), file}, 0,
+         "9 Bl\xc3\xb6" "cke, 37 Datens\xc3\xa4tze"},
+        {{QStringLiteral("--dry-run"), QStringLiteral("--port"), sim.path, QStringLiteral("--in"), file}, 0,
          "  So, Motor 2 \"K\xc3\xbc" "che\", Nr. 2: 21:00 \xe2\x86\x93, Laufzeit 40s, Gruppe Sa - So, "
          "Funktion Astro  (Abschluss)\n"},
-        {{QStringLiteral("--port"), sim.path, file}, 64, ""},   // a real upload is the window's
-        {{QStringLiteral("--dry-run"), QStringLiteral("--port"), sim.path, file + QStringLiteral(".none")}, 1, ""},
+        {{QStringLiteral("--dry-run"), QStringLiteral("--port"), sim.path, file}, 64, ""},
+        {{QStringLiteral("--dry-run"), QStringLiteral("--port"), sim.path, QStringLiteral("--in"),
+          file + QStringLiteral(".none")},
+         1, ""},
     };
     for (const auto& c : cases) {
         QProcess run;

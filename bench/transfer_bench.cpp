@@ -1,0 +1,171 @@
+// How much a settings download and upload add to the time of the line.
+// virelta-sim is paced at 9600 baud in both directions (--pace-input) with
+// a full conservatory memory; the wall time of each transfer is divided by
+// the wire time of the characters exchanged (10 bits each). The upload also
+// reports the time from the end of an acknowledgement to the next block.
+//
+//   build-bench/bench/transfer_bench [repetitions]
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "core/settings_image.h"
+#include "link/controller_link.h"
+#include "link/line_port.h"
+#include "link/settings_transfer.h"
+
+namespace {
+
+using namespace lumivox;
+
+constexpr int kBaud = 9600;
+
+// The serial port, counting characters and timing each acknowledgement's
+// last character (as the program receives it) to the next block's write.
+class TimingPort : public LinePort {
+public:
+    TimingPort()
+    {
+        connect(&inner_, &LinePort::readyRead, this, &LinePort::readyRead);
+        connect(&inner_, &LinePort::lineError, this, &LinePort::lineError);
+        clock_.start();
+    }
+    bool open(const QString& device) override { return inner_.open(device); }
+    void close() override { inner_.close(); }
+    bool isOpen() const override { return inner_.isOpen(); }
+    QString device() const override { return inner_.device(); }
+    QString errorText() const override { return inner_.errorText(); }
+    void write(const QByteArray& bytes) override
+    {
+        if (ackAt_ >= 0)
+            gaps.push_back(clock_.nsecsElapsed() - ackAt_);
+        ackAt_ = -1;
+        tx += bytes.size();
+        inner_.write(bytes);
+    }
+    QByteArray readAll() override
+    {
+        const QByteArray bytes = inner_.readAll();
+        rx += bytes.size();
+        tail_ = (tail_ + bytes).right(64);
+        const qsizetype ack = tail_.lastIndexOf("start_stc");
+        if (ack >= 0 && tail_.indexOf("ende_", ack) >= 0) {
+            ackAt_ = clock_.nsecsElapsed();
+            tail_.clear();
+        }
+        return bytes;
+    }
+    void reset()
+    {
+        rx = tx = 0;
+        gaps.clear();
+        ackAt_ = -1;
+        tail_.clear();
+    }
+
+    long long rx = 0, tx = 0;
+    std::vector<qint64> gaps;   // nanoseconds
+
+private:
+    SerialLinePort inner_;
+    QElapsedTimer clock_;
+    qint64 ackAt_ = -1;
+    QByteArray tail_;
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int repetitions = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+
+    QProcess sim;
+    sim.start(QStringLiteral(VIRELTA_SIM_PATH), {QStringLiteral("--baud"), QString::number(kBaud),
+                                                 QStringLiteral("--pace-input")});
+    if (!sim.waitForStarted() || !sim.waitForReadyRead(10000)) {
+        std::fputs("virelta-sim did not start\n", stderr);
+        return 1;
+    }
+    const QString path = QString::fromLocal8Bit(sim.readLine()).trimmed();
+
+    SettingsImage image;
+    image.initialise();
+    auto owned = std::make_unique<TimingPort>();
+    TimingPort& port = *owned;
+    ControllerLink link(image, std::move(owned));
+    link.setWritesPortFile(false);
+    link.setSendsLogRestart(false);
+    if (!link.openDevice(path))
+        return 1;
+    for (int i = 0; i < 20 && link.pollTick().tick != ControllerLink::Tick::Up; ++i)
+        wait(300);
+    wait(300);   // the last poll replies are in
+
+    TransferWatch watch;
+    watch.follow(link);
+    SettingsDownload download(link, watch);
+    SettingsUpload upload(link, watch);
+    std::vector<double> downRatios, upRatios, gapsUs;
+    for (int r = 0; r < repetitions; ++r) {
+        QEventLoop loop;
+        QElapsedTimer wall;
+
+        port.reset();
+        auto d = QObject::connect(&download, &SettingsDownload::finished, &loop, &QEventLoop::quit);
+        wall.start();
+        download.start();
+        loop.exec();
+        QObject::disconnect(d);
+        double seconds = wall.nsecsElapsed() * 1e-9;
+        double line = (port.rx + port.tx) * 10.0 / kBaud;
+        downRatios.push_back(seconds / line);
+        std::printf("download: %lld characters, line %.3f s, wall %.3f s, ratio %.4f\n", port.rx + port.tx, line,
+                    seconds, seconds / line);
+
+        image.markAllChanged();   // everything goes: the longest upload
+        port.reset();
+        auto u = QObject::connect(&upload, &SettingsUpload::finished, &loop, &QEventLoop::quit);
+        wall.start();
+        upload.start();
+        loop.exec();
+        QObject::disconnect(u);
+        seconds = wall.nsecsElapsed() * 1e-9;
+        line = (port.rx + port.tx) * 10.0 / kBaud;
+        upRatios.push_back(seconds / line);
+        std::vector<double> g;
+        for (qint64 ns : port.gaps)
+            g.push_back(ns / 1000.0);
+        gapsUs.push_back(median(g));
+        std::printf("upload:   %lld characters, line %.3f s, wall %.3f s, ratio %.4f; "
+                    "acknowledgement to next block: median %.1f us, max %.1f us over %zu blocks\n",
+                    port.rx + port.tx, line, seconds, seconds / line, median(g),
+                    g.empty() ? 0.0 : *std::max_element(g.begin(), g.end()), g.size());
+        wait(1000);   // polls between the runs, as in the window
+    }
+    std::printf("median ratio: download %.4f, upload %.4f; median gap %.1f us\n", median(downRatios),
+                median(upRatios), median(gapsUs));
+    sim.terminate();
+    sim.waitForFinished();
+    return 0;
+}

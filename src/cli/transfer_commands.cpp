@@ -1,0 +1,287 @@
+// download and upload: the window's transfer code without the window.
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+#include "cli/commands.h"
+#include "core/settings_image.h"
+#include "core/text.h"
+#include "file/settings_io.h"
+#include "link/controller_link.h"
+#include "link/line_port.h"
+#include "link/settings_transfer.h"
+#include "link/upload_preview.h"
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace lumivox::cli {
+
+namespace {
+
+enum Exit { kDone = 0, kPortOrFile = 1, kNoController = 2, kRejected = 4, kUsage = 64 };
+
+QString option(const QStringList& args, const char* name)
+{
+    const int at = args.indexOf(QString::fromLatin1(name));
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+}
+
+bool stderrIsTerminal()
+{
+#ifdef Q_OS_UNIX
+    return ::isatty(STDERR_FILENO) == 1;
+#else
+    return false;
+#endif
+}
+
+// Text from the line may hold control characters; a terminal must not take
+// them as commands. Bytes are Windows-1252; the terminal gets its own coding.
+std::string printable(const QString& text)
+{
+    QString out;
+    for (QChar c : text) {
+        if (c == QLatin1Char('\r'))
+            out += QLatin1Char(',');
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out.toLocal8Bit().toStdString();
+}
+
+std::string printable(const std::string& bytes)
+{
+    return printable(fromWindows1252(bytes));
+}
+
+// Progress on standard error: a percentage updated in place on a terminal,
+// a line per block otherwise.
+class Progress {
+public:
+    explicit Progress(const char* what) : what_(what), terminal_(stderrIsTerminal()) {}
+    ~Progress() { done(); }
+
+    void show(long long value, int maximum, const QString& status)
+    {
+        const int percent = maximum > 0 ? static_cast<int>(std::min<long long>(100, value * 100 / maximum)) : 0;
+        const std::string text = printable(status);
+        if (terminal_) {
+            std::fprintf(stderr, "\r%s %3d %%  %-40s", what_, percent, text.c_str());
+            open_ = true;
+        } else if (status != last_ && !status.isEmpty()) {
+            std::fprintf(stderr, "%s %3d %% %s\n", what_, percent, text.c_str());
+        }
+        last_ = status;
+        std::fflush(stderr);
+    }
+    void done()
+    {
+        if (open_)
+            std::fputc('\n', stderr);
+        open_ = false;
+    }
+
+private:
+    const char* what_;
+    bool terminal_;
+    bool open_ = false;
+    QString last_;
+};
+
+// A link on the port with the controller's features known.
+struct Session {
+    SettingsImage image;
+    std::unique_ptr<ControllerLink> link;
+    TransferWatch watch;
+    QString device;
+
+    int connect(const QString& portArgument)
+    {
+        image.initialise();
+        device = deviceForPortArgument(portArgument);
+        link = std::make_unique<ControllerLink>(image, std::make_unique<SerialLinePort>());
+        link->setWritesPortFile(false);
+        link->setSendsLogRestart(false);
+        watch.follow(*link);
+        if (!link->openDevice(device)) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(device), qPrintable(link->openError()));
+            return kPortOrFile;
+        }
+        // Poll as the window does until a tick finds the controller.
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 5000) {
+            if (link->pollTick().tick == ControllerLink::Tick::Up)
+                return kDone;
+            wait(300);
+        }
+        std::fputs("Keine Verbindung\n", stderr);
+        return kNoController;
+    }
+
+    static void wait(int ms)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    // Runs a download into the image; kDone when it finished.
+    int download()
+    {
+        SettingsDownload transfer(*link, watch);
+        Progress progress("Steuerung --> PC");
+        QEventLoop loop;
+        int result = kDone;
+        int maximum = 0;
+        QObject::connect(&transfer, &SettingsDownload::started, [&](int m) { maximum = m; });
+        QObject::connect(link.get(), &ControllerLink::countersChanged, [&] {
+            if (transfer.running())
+                progress.show(link->state().RxDCount, maximum, link->panel(6));
+        });
+        QObject::connect(&transfer, &SettingsDownload::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&transfer, &SettingsDownload::aborted, [&] {
+            result = kNoController;
+            loop.quit();
+        });
+        if (!transfer.start())
+            return kNoController;
+        loop.exec();
+        progress.done();
+        if (result != kDone)
+            std::fprintf(stderr, "%s\n", qPrintable(link->panel(5)));
+        else if (!link->panel(5).isEmpty())   // a record failed its check: kept, as the window does
+            std::fprintf(stderr, "%s\n", printable(link->panel(5)).c_str());
+        // The window keeps the group masks in its 32 check boxes; saving
+        // packs them again, and a file from here must equal the window's.
+        image.GruppenZentralsteuerung.Gruppe = GroupMasksFromChecks(ChecksFromGroupMasks(image.GruppenZentralsteuerung.Gruppe));
+        return result;
+    }
+
+    int upload()
+    {
+        SettingsUpload transfer(*link, watch);
+        Progress progress("PC --> Steuerung");
+        QEventLoop loop;
+        int result = kDone;
+        int maximum = 0;
+        QObject::connect(&transfer, &SettingsUpload::started, [&](int m) { maximum = m; });
+        QObject::connect(&transfer, &SettingsUpload::blockSent,
+                         [&](long long sent) { progress.show(sent, maximum, link->panel(6)); });
+        QObject::connect(&transfer, &SettingsUpload::finished, [&](int rejected) {
+            result = rejected > 0 ? kRejected : kDone;
+            loop.quit();
+        });
+        QObject::connect(&transfer, &SettingsUpload::aborted, [&] {
+            result = kNoController;
+            loop.quit();
+        });
+        switch (transfer.start()) {
+        case SettingsUpload::Start::Started:
+            break;
+        case SettingsUpload::Start::LinkDown:
+            return kNoController;
+        case SettingsUpload::Start::NoTimeSignal:
+            std::fprintf(stderr, "%s\n", SettingsUpload::kNoTimeSignalMessage.toLocal8Bit().constData());
+            return kNoController;
+        }
+        loop.exec();
+        progress.done();
+        if (result != kDone)
+            std::fprintf(stderr, "%s\n", printable(link->panel(5)).c_str());
+        return result;
+    }
+};
+
+// Every record the controller holds, as the upload would send it.
+std::vector<std::string> records(SettingsImage image, const DeviceFeatures& f)
+{
+    image.markAllChanged();
+    std::vector<std::string> out;
+    for (const wire::UploadBlock& b : wire::uploadPlan(image, f))
+        out.insert(out.end(), b.records.begin(), b.records.end());
+    return out;
+}
+
+}  // namespace
+
+// download --port P --out FILE.vsz
+int runDownload(const QStringList& args)
+{
+    const QString port = option(args, "--port"), out = option(args, "--out");
+    if (port.isEmpty() || out.isEmpty()) {
+        std::fputs("usage: lumivox-cli download --port DEVICE|COMn --out FILE.vsz\n", stderr);
+        return kUsage;
+    }
+    Session s;
+    if (const int rc = s.connect(port))
+        return rc;
+    if (const int rc = s.download())
+        return rc;
+    QString message;
+    if (!saveSettingsFile(out, s.image, &message)) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(out), qPrintable(message));
+        return kPortOrFile;
+    }
+    return kDone;
+}
+
+// upload --port P --in FILE.vsz [--verify]
+int runUpload(const QStringList& args)
+{
+    const QString port = option(args, "--port"), in = option(args, "--in");
+    if (port.isEmpty() || in.isEmpty()) {
+        std::fputs("usage: lumivox-cli upload --port DEVICE|COMn --in FILE.vsz [--verify | --dry-run]\n", stderr);
+        return kUsage;
+    }
+    Session s;
+    s.image.initialise();
+    QString message;
+    SettingsImage file;
+    file.initialise();
+    if (!loadSettingsFile(in, file, &message)) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(in), qPrintable(message));
+        return kPortOrFile;
+    }
+    if (const int rc = s.connect(port))
+        return rc;
+    if (args.contains(QStringLiteral("--dry-run"))) {
+        // The upload's own plan for this controller, in words; nothing is sent.
+        const DeviceFeatures& f = s.link->features();
+        const QString text = QStringLiteral("Steuerung: ") + fromWindows1252(f.Identity).trimmed() +
+                             QStringLiteral("\n") + QString::fromStdString(describe(previewUpload(file, f)));
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return kDone;
+    }
+    s.image = file;   // every record flagged by the load: all of them go
+    const int uploaded = s.upload();
+    if (uploaded != kDone || !args.contains(QStringLiteral("--verify")))
+        return uploaded;
+
+    // Read everything back and name every record that did not take.
+    if (const int rc = s.download())
+        return rc;
+    const DeviceFeatures& f = s.link->features();
+    const std::vector<std::string> wanted = records(file, f), found = records(s.image, f);
+    int differences = 0;
+    for (std::size_t i = 0; i < wanted.size() && i < found.size(); ++i) {
+        if (wanted[i] == found[i])
+            continue;
+        ++differences;
+        std::printf("Datei:     %s\nSteuerung: %s\n", printable(wanted[i]).c_str(), printable(found[i]).c_str());
+    }
+    if (differences > 0) {
+        std::fprintf(stderr, "%s\n", printable(QStringLiteral("%1 Datensätze weichen ab").arg(differences)).c_str());
+        return kRejected;
+    }
+    std::fprintf(stderr, "%s\n", printable(QStringLiteral("Alle Daten übertragen und geprüft")).c_str());
+    return kDone;
+}
+
+}  // namespace lumivox::cli

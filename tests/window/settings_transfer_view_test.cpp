@@ -1,0 +1,188 @@
+// "Steuerung --> PC" and "PC --> Steuerung" on the window, against the
+// simulated controller behind the port interface.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "cli/commands.h"
+#include "file/file_actions.h"
+#include "link/link_view.h"
+#include "link/settings_wire.h"
+#include "../link/sim_port.h"
+#include "window/dialogs.h"
+#include "window/main_window.h"
+#include "window/settings_transfer_view.h"
+#include "window/transfer_controls.h"
+#include "window/widgets.h"
+
+using namespace lumivox;
+using lumivox::testing::drain;
+using lumivox::testing::SimLinePort;
+using lumivox::testing::SimProcess;
+using lumivox::testing::TemporaryWorkingDirectory;
+
+namespace {
+
+std::unique_ptr<LinePort> silentLine()
+{
+    auto port = std::make_unique<SimLinePort>();
+    port->controller().setSilent(true);
+    return port;
+}
+
+// Every setting of an image as text (see the link's transfer tests).
+std::string everything(SettingsImage image)
+{
+    image.markAllChanged();
+    DeviceFeatures f;
+    f.Conservatory = f.ShadingSensors = f.PushButtonAutomatic = f.GroupControl = true;
+    f.Firmware = 5509;
+    f.MotorCount = f.TimesPerDay = 8;
+    std::string out;
+    for (const wire::UploadBlock& b : wire::uploadPlan(image, f))
+        out += b.wire;
+    return out;
+}
+
+struct TransferWindow : ::testing::Test {
+    TemporaryWorkingDirectory dir;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TVirelta> window;
+    SimLinePort* port = nullptr;
+
+    void make(virelta_sim::Config config = {})
+    {
+        LinkView::portFactory() = [&, config] {
+            auto sim = std::make_unique<SimLinePort>(config);
+            port = sim.get();
+            return std::unique_ptr<LinePort>(std::move(sim));
+        };
+        window = std::make_unique<TVirelta>(&dialogs);
+        LinkView::portFactory() = silentLine;
+        window->show();
+        drain();
+        for (int i = 0; i < 2; ++i) {
+            window->Timer1Timer();
+            drain();
+        }
+        ASSERT_FALSE(window->link().controller().state().LinkDown);
+    }
+    void TearDown() override { window.reset(); }
+    template <typename T = QWidget>
+    T* find(const char* name) const
+    {
+        return control<T>(window.get(), QString::fromLatin1(name));
+    }
+    void click(const char* name) { find<QAbstractButton>(name)->click(); }
+    QString panel(int i) const { return window->statusBar1()->panelText(i); }
+    bool locked() const
+    {
+        return !window->pageControl()->tabBar()->isEnabled() && !find("Combo_PortNum")->isEnabled()
+               && find("ProgressBar")->isVisible() && find("Abbrechen_Button")->isVisible();
+    }
+    bool usable() const
+    {
+        return window->pageControl()->tabBar()->isEnabled() && find("Combo_PortNum")->isEnabled()
+               && find("Send_Button_WS")->isEnabled() && !find("ProgressBar")->isVisible()
+               && !find("Abbrechen_Button")->isVisible() && window->timer1()->isActive()
+               && window->timer3()->isActive();
+    }
+};
+
+}  // namespace
+
+TEST_F(TransferWindow, ADownloadFillsTheEditorsAndSavesTheFileTheCommandLineWrites)
+{
+    ASSERT_TRUE(dir.isValid());
+    make();
+    click("Send_Button_WS");
+    EXPECT_TRUE(locked());
+    EXPECT_FALSE(window->timer1()->isActive());
+    EXPECT_TRUE(find<QListWidget>("DatenListe_Tag")->item(6)->text().contains(QStringLiteral("Lese Daten von Steuerung ...")));
+    drain();
+    EXPECT_TRUE(usable());
+    EXPECT_EQ(panel(5), QString());
+    EXPECT_EQ(panel(6), QString());
+    EXPECT_EQ(window->model().Beschattung[0][0].Temperatur, 21);
+    EXPECT_TRUE(find<QComboBox>("CB_Raum")->itemText(1).startsWith(QStringLiteral("Küche")));
+    EXPECT_EQ(find<QComboBox>("CB_Wochentag")->currentIndex(), 0);
+
+    dialogs.setNextFileName(dir.filePath(QStringLiteral("window.vsz")));
+    window->files().SaveToDisk_ButtonClick();
+    SimProcess sim;
+    ASSERT_TRUE(sim.start({QStringLiteral("--baud"), QStringLiteral("0")}));
+    ASSERT_EQ(cli::runDownload({"--port", sim.path, "--out", dir.filePath(QStringLiteral("cli.vsz"))}), 0);
+    QFile a(dir.filePath(QStringLiteral("window.vsz"))), b(dir.filePath(QStringLiteral("cli.vsz")));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(a.readAll() == b.readAll());
+}
+
+TEST_F(TransferWindow, ACancelOrAStallLeavesAUsableWindowAndTheImageAsItWas)
+{
+    struct Case {
+        const char* name;
+        bool cancel;
+        QString text;
+    };
+    for (const Case& c : {Case{"Abbrechen", true, QStringLiteral("Übertragung abgebrochen")},
+                          Case{"stall", false, QStringLiteral("Zeitüberschreitung")}}) {
+        virelta_sim::Config config;
+        config.memoryFaults.loseLastSchedule = !c.cancel;
+        make(config);
+        window->model().Schaltzeit[2][1][0].Uhrzeit = 600;
+        const std::string before = everything(window->model());
+        port->setChunkSize(400);
+        click("Send_Button_WS");
+        if (c.cancel) {
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
+            click("Abbrechen_Button");
+        } else {
+            drain();
+            EXPECT_TRUE(locked()) << c.name;
+            window->transfers().watch().stallTimeout();
+        }
+        drain();
+        EXPECT_EQ(panel(5), c.text) << c.name;
+        EXPECT_TRUE(usable()) << c.name;
+        EXPECT_EQ(everything(window->model()), before) << c.name;
+        EXPECT_FALSE(find<QListWidget>("DatenListe_Tag")->item(6)->text().contains(QStringLiteral("Lese Daten")))
+            << c.name;
+    }
+}
+
+TEST_F(TransferWindow, AnUploadSendsTheEditAndWaitsForTheTimeSignal)
+{
+    virelta_sim::Config config;
+    config.timeSignal = false;
+    make(config);
+    port->written.clear();
+    click("Read_Button_WS");
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].startsWith(QStringLiteral("Bitte warten Sie, bis das Funk-Zeitsignal (DCF77)")));
+    EXPECT_TRUE(port->written.isEmpty());
+    EXPECT_TRUE(usable());
+
+    make();
+    click("Send_Button_WS");
+    drain();
+    window->model().Beschattung[0][2].Temperatur = 20;
+    window->model().Beschattung[0][2].Geaendert = 1;
+    click("Read_Button_WS");
+    EXPECT_TRUE(locked());
+    EXPECT_TRUE(window->timer1()->isActive());   // suspended by the upload's flag instead
+    drain();
+    EXPECT_TRUE(usable());
+    EXPECT_EQ(port->controller().memory().records("sbp").at({0, 3})[1], 110);
+    EXPECT_EQ(window->model().Beschattung[0][2].Geaendert, 0);
+    EXPECT_FALSE(window->link().controller().state().UploadActive);
+}
