@@ -149,19 +149,20 @@ void SettingsUpload::onAcknowledgement()
     // An acknowledgement nobody waits for must not send a block.
     if (!running_)
         return;
-    const std::optional<PayloadNumbers> n = link_.parseNumbers();
-    if (!n)
-        return;   // reported; the stall watch ends the upload if nothing follows
+    const wire::Acknowledgement a = wire::acknowledge(plan_, next_, link_.lastPayload());
+    if (!a.parsed) {
+        link_.parseNumbers();   // reports it; the stall watch ends the upload if nothing follows
+        return;
+    }
     const wire::UploadBlock& sent = plan_[next_ - 1];
-    const bool taken = (*n)[0] == 0;
+    const bool taken = a.taken;
     if (!taken) {
-        const int pending = next_ < plan_.size() ? plan_[next_].step : wire::kUploadEndStep;
-        link_.setPanel(5, QStringLiteral("Fehler %1").arg(pending));
+        link_.setPanel(5, text(a.failure));
         keep_.insert(keep_.end(), sent.flags.begin(), sent.flags.end());
         ++rejected_;
     }
     emit acknowledged(sent, taken);
-    if (next_ < plan_.size()) {
+    if (!a.last) {
         sendNext();
         return;
     }

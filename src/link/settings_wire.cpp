@@ -485,6 +485,23 @@ struct PlanBuilder {
 
 }  // namespace
 
+Acknowledgement acknowledge(const std::vector<UploadBlock>& plan, std::size_t sent, std::string_view payload)
+{
+    Acknowledgement a;
+    std::string rest(payload);
+    const ParsedNumbers parsed = ParseNumberList(rest);
+    if (!parsed.ok) {
+        a.badNumber = parsed.badText;
+        return a;
+    }
+    a.parsed = true;
+    a.taken = parsed.numbers[0] == 0;
+    a.last = sent >= plan.size();
+    if (!a.taken)
+        a.failure = "Fehler " + std::to_string(a.last ? kUploadEndStep : plan[sent].step);
+    return a;
+}
+
 std::vector<UploadBlock> uploadPlan(const SettingsImage& image, const DeviceFeatures& f)
 {
     PlanBuilder builder{image, f, Extent::of(f), {}};

@@ -128,6 +128,18 @@ std::vector<UploadBlock> uploadPlan(const SettingsImage& image, const DeviceFeat
 // The step an acknowledgement of the last block reports when it failed.
 inline constexpr int kUploadEndStep = 18;
 
+// What an acknowledgement ("stc") of block sent - 1 of plan means: taken or
+// not, the failure text naming the step that comes next, whether the upload
+// is complete. A payload that does not parse is neither.
+struct Acknowledgement {
+    bool parsed = false;
+    bool taken = false;
+    bool last = false;            // the plan's last block was acknowledged
+    std::string failure;          // "Fehler " + step, when not taken
+    std::string badNumber;
+};
+Acknowledgement acknowledge(const std::vector<UploadBlock>& plan, std::size_t sent, std::string_view payload);
+
 // The lines of one record: command, then each number and name with CR.
 std::string commandLine(std::string_view command, const std::vector<std::string>& fields);
 

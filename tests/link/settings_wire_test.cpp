@@ -191,11 +191,13 @@ TEST(SettingsWire, RequestsAndProgressFollowTheController)
          {"sbp", "sdm", "sda", "swp", "srp", "sjp", "soa", "sbh", "sas", "sgz", "spp", "sip", "shp", "sfp", "sap",
           "ssp", "soi", "shh", "sta", "smn", "szz", "sfs"},
          8 * 8 * 296 + 3941, 8 * 8 * 203 + 2298},
-        {features(true, false, true, false, 5509), {}, 8 * 8 * 296 + 6113, 8 * 8 * 203 + 3832},
+        {features(true, false, false, false, 5509),
+         {"sbp", "sdm", "sda", "swp", "srp", "sjp", "soa", "sbh", "sas", "spp", "sip", "shp", "sfp", "sap", "ssp",
+          "soi", "shh", "smn", "szz", "sfs"},
+         8 * 8 * 296 + 6113, 8 * 8 * 203 + 3832},
     };
     for (const Case& c : cases) {
-        if (!c.requests.empty())
-            EXPECT_EQ(downloadRequests(c.f), c.requests);
+        EXPECT_EQ(downloadRequests(c.f), c.requests);
         EXPECT_EQ(downloadMaximum(c.f), c.download);
         EXPECT_EQ(uploadMaximum(c.f), c.upload);
     }
@@ -296,4 +298,32 @@ TEST(SettingsWire, AfterADownloadOnlyClosingRecordsHeatingAndSinglesGo)
     ASSERT_EQ(shading.records.size(), 2u);
     EXPECT_EQ(shading.records[0], " rbp0\r3\r0\r110\r10\r20\r244\r10\r397\r");
     EXPECT_EQ(shading.flags[0], (FlagRef{0, 0, 2}));
+}
+
+TEST(SettingsWire, AcknowledgementsNameTheStepThatComesNext)
+{
+    DeviceFeatures f = features(true, false, true, true, 5509);
+    const std::vector<UploadBlock> plan = uploadPlan(SettingsImage{}, f);
+    struct Case {
+        std::size_t sent;
+        const char* payload;
+        bool parsed, taken, last;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {10, "0,", true, true, false, ""},
+        {10, "3,", true, false, false, "Fehler 4"},   // shading sent, morning twilight next
+        {7, "1,", true, false, false, "Fehler 1"},
+        {plan.size(), "1,", true, false, true, "Fehler 18"},
+        {plan.size(), "0,", true, true, true, ""},
+        {3, "x,", false, false, false, ""},
+        {3, "", true, true, false, ""},   // no number: 0, as every empty slot
+    };
+    for (const Case& c : cases) {
+        const Acknowledgement a = acknowledge(plan, c.sent, c.payload);
+        EXPECT_EQ(a.parsed, c.parsed) << c.sent << c.payload;
+        EXPECT_EQ(a.taken, c.taken) << c.sent << c.payload;
+        EXPECT_EQ(a.last, c.last) << c.sent << c.payload;
+        EXPECT_EQ(a.failure, c.failure) << c.sent << c.payload;
+    }
 }

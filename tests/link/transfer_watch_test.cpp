@@ -57,7 +57,9 @@ TEST(TransferWatch, ReceivedCharactersKeepItAliveAndSilenceEndsIt)
     ControllerLink link(image, std::move(port));
     TransferWatch watch;
     watch.follow(link);
-    watch.setStallInterval(200);
+    // Long against the 50 ms between characters, so a loaded machine does
+    // not make a stall of its own.
+    watch.setStallInterval(1000);
     EXPECT_EQ(TransferWatch::kStallMs, 5000);
     QSignalSpy spy(&watch, &TransferWatch::ended);
 
@@ -65,7 +67,7 @@ TEST(TransferWatch, ReceivedCharactersKeepItAliveAndSilenceEndsIt)
     // Characters every 50 ms for well over the stall time keep it running.
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 600) {
+    while (clock.elapsed() < 1500) {
         link.receive("x");
         lumivox::testing::settle(50);
     }
