@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
-#include <algorithm>
 #include <functional>
 
 #include "link/controller_link.h"
@@ -22,28 +21,10 @@ using lumivox::testing::waitUntil;
 
 namespace {
 
-// A record as the controller parses it: the command's three letters, then
-// its fields with the blanks around them dropped.
-std::string parsedRecord(const std::string& name, const std::vector<std::string>& fields)
+// The three letters of a record's command, as the controller names it.
+std::string commandName(const std::string& wire)
 {
-    std::string text = name;
-    for (const std::string& f : fields) {
-        const std::size_t first = f.find_first_not_of(' ');
-        text += "|" + (first == std::string::npos ? std::string() : f.substr(first));
-    }
-    return text;
-}
-
-std::string parsedRecord(const std::string& wire)
-{
-    const std::size_t start = wire.find_first_not_of(' ');
-    std::vector<std::string> fields;
-    std::size_t at = start + 3;
-    for (std::size_t cr = wire.find('\r', at); cr != std::string::npos; cr = wire.find('\r', at)) {
-        fields.push_back(wire.substr(at, cr - at));
-        at = cr + 1;
-    }
-    return parsedRecord(wire.substr(start, 3), fields);
+    return wire.substr(wire.find_first_not_of(' '), 3);
 }
 
 TEST(UploadPreview, TheDryRunListsExactlyWhatTheSimulatedControllerReceives)
@@ -94,7 +75,7 @@ TEST(UploadPreview, TheDryRunListsExactlyWhatTheSimulatedControllerReceives)
         for (const PreviewBlock& b : preview.blocks)
             for (const PreviewRecord& r : b.records) {
                 listedWire += r.wire;
-                listedNames.push_back(parsedRecord(r.wire).substr(0, 3));
+                listedNames.push_back(commandName(r.wire));
             }
         ASSERT_FALSE(listedNames.empty()) << c.what;
         EXPECT_NE(describe(preview).find(c.listed), std::string::npos) << c.what << "\n" << describe(preview);
