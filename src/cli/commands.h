@@ -9,6 +9,8 @@ int runStatus(const QStringList& args);      // status_command.cpp
 int runCheck(const QStringList& args);       // file_commands.cpp
 int runNormalize(const QStringList& args);   // file_commands.cpp
 int runLogbook(const QStringList& args);     // logbook_command.cpp
+int runDiff(const QStringList& args);        // diff_command.cpp
+int runPlan(const QStringList& args);        // plan_command.cpp
 int runDownload(const QStringList& args);    // transfer_commands.cpp
 int runUpload(const QStringList& args);      // transfer_commands.cpp
 

@@ -3,6 +3,8 @@ add_executable(lumivox-cli
   src/cli/status_command.cpp
   src/cli/file_commands.cpp
   src/cli/logbook_command.cpp
+  src/cli/diff_command.cpp
+  src/cli/plan_command.cpp
   src/cli/transfer_commands.cpp
 )
-target_link_libraries(lumivox-cli PRIVATE lumivox_link)
+target_link_libraries(lumivox-cli PRIVATE lumivox_paint)

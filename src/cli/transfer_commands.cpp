@@ -12,6 +12,7 @@
 #include "link/controller_link.h"
 #include "link/line_port.h"
 #include "link/settings_transfer.h"
+#include "link/upload_preview.h"
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -236,7 +237,7 @@ int runUpload(const QStringList& args)
 {
     const QString port = option(args, "--port"), in = option(args, "--in");
     if (port.isEmpty() || in.isEmpty()) {
-        std::fputs("usage: lumivox-cli upload --port DEVICE|COMn --in FILE.vsz [--verify]\n", stderr);
+        std::fputs("usage: lumivox-cli upload --port DEVICE|COMn --in FILE.vsz [--verify | --dry-run]\n", stderr);
         return kUsage;
     }
     Session s;
@@ -250,6 +251,14 @@ int runUpload(const QStringList& args)
     }
     if (const int rc = s.connect(port))
         return rc;
+    if (args.contains(QStringLiteral("--dry-run"))) {
+        // The upload's own plan for this controller, in words; nothing is sent.
+        const DeviceFeatures& f = s.link->features();
+        const QString text = QStringLiteral("Steuerung: ") + fromWindows1252(f.Identity).trimmed() +
+                             QStringLiteral("\n") + QString::fromStdString(describe(previewUpload(file, f)));
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return kDone;
+    }
     s.image = file;   // every record flagged by the load: all of them go
     const int uploaded = s.upload();
     if (uploaded != kDone || !args.contains(QStringLiteral("--verify")))

@@ -4,6 +4,7 @@ list(APPEND DOMAIN_SOURCES
   src/core/record_tables.cpp
   src/core/cp1252.cpp
   src/core/numbers.cpp
+  src/core/record_words.cpp
 )
 # The one bridge from Windows-1252 bytes to QString.
 list(APPEND LINK_SOURCES

@@ -33,7 +33,9 @@ SettingsDownload::SettingsDownload(ControllerLink& link, TransferWatch& watch, Q
 bool SettingsDownload::start()
 {
     LinkState& state = link_.state();
-    if (state.LinkDown || running() || state.UploadActive)
+    // Before the first poll has identified a controller, nothing is known of
+    // what it holds.
+    if (state.LinkDown || running() || state.UploadActive || link_.features().MotorCount == 0)
         return false;
     SettingsImage& image = link_.image();
     saved_ = image;
@@ -116,7 +118,7 @@ SettingsUpload::SettingsUpload(ControllerLink& link, TransferWatch& watch, QObje
 SettingsUpload::Start SettingsUpload::start()
 {
     LinkState& state = link_.state();
-    if (state.LinkDown || running_ || state.DownloadActive)
+    if (state.LinkDown || running_ || state.DownloadActive || link_.features().MotorCount == 0)
         return Start::LinkDown;
     if (link_.panel(2) == QStringLiteral("01.01.00"))
         return Start::NoTimeSignal;

@@ -5,6 +5,7 @@ list(APPEND DOMAIN_SOURCES
   src/link/port_file.cpp
   src/link/logbook_lines.cpp
   src/link/settings_wire.cpp
+  src/link/upload_preview.cpp
 )
 list(APPEND LINK_SOURCES
   src/link/line_port.cpp

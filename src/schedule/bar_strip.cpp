@@ -8,16 +8,6 @@
 
 namespace lumivox {
 
-QColor timelineUpColour()
-{
-    return QColor(0x3A, 0x6E, 0xA5);   // the classic desktop background
-}
-
-QColor timelineDownColour()
-{
-    return Qt::black;
-}
-
 BarStrip::BarStrip(const QString& prefix, QWidget* parent) : QWidget(parent)
 {
     for (std::size_t i = 0; i < bars_.size(); ++i) {

@@ -7,15 +7,11 @@
 #include <array>
 
 #include "schedule/timeline.h"
+#include "schedule/timeline_colours.h"
 
 class QLabel;
 
 namespace lumivox {
-
-// The day timeline's colours: after an up run the desktop background
-// colour, after a down run black.
-QColor timelineUpColour();
-QColor timelineDownColour();
 
 class BarStrip : public QWidget {
     Q_OBJECT

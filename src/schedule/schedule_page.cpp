@@ -373,6 +373,7 @@ QWidget* ScheduleEditor::buildTransferGroup()
     grid->addWidget(button("Send_Button_WS", QStringLiteral("Steuerung --> PC"), box), 0, 0);
     grid->addWidget(button("Read_Button_RS", QStringLiteral("PC --> Steuerung"), box), 1, 0);
     grid->addWidget(button("Read_Button_WS", QStringLiteral("PC --> Steuerung"), box), 1, 0);
+    grid->addWidget(button("Vorschau_Button", QStringLiteral("Was wird gesendet?"), box), 2, 0);
     return box;
 }
 
@@ -387,6 +388,7 @@ QWidget* ScheduleEditor::buildBackupGroup()
     save->setToolTip(QStringLiteral("Schaltzeiten sowie alle anderen Einstellungen auf Festplatte schreiben"));
     column->addWidget(save);
     column->addWidget(button("Read_From_Disk", QStringLiteral(" Lesen von File     "), box));
+    column->addWidget(button("Wochenplan_Button", QStringLiteral("Wochenplan drucken…"), box));
     return box;
 }
 

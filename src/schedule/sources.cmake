@@ -4,8 +4,13 @@ list(APPEND DOMAIN_SOURCES
   src/schedule/timeline.cpp
 )
 list(APPEND LINK_SOURCES)
+list(APPEND PAINT_SOURCES
+  src/schedule/timeline_colours.cpp
+  src/schedule/week_plan.cpp
+)
 list(APPEND GUI_SOURCES
   src/schedule/schedule_page.cpp
   src/schedule/schedule_editor.cpp
   src/schedule/bar_strip.cpp
+  src/schedule/week_plan_actions.cpp
 )

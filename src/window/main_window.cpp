@@ -19,7 +19,9 @@
 #include "link/link_view.h"
 #include "link/logbook_view.h"
 #include "schedule/schedule_editor.h"
+#include "schedule/week_plan_actions.h"
 #include "window/settings_transfer_view.h"
+#include "window/upload_preview_view.h"
 
 namespace lumivox {
 
@@ -103,6 +105,8 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     link_ = std::make_unique<LinkView>(*this);
     files_ = std::make_unique<FileActions>(*this);
     logbook_ = std::make_unique<LogbookView>(*this, link_->controller());
+    new WeekPlanActions(*this);     // children of the window
+    new UploadPreviewView(*this);
     transfers_ = std::make_unique<SettingsTransferView>(*this);
     // Last, so that it finds the help buttons of every page.
     help_ = new HelpPanel(this, [this](const QString& text) { dialogs_->error(text); });

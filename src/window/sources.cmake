@@ -7,4 +7,5 @@ list(APPEND GUI_SOURCES
   src/window/live_fields.cpp
   src/window/transfer_controls.cpp
   src/window/settings_transfer_view.cpp
+  src/window/upload_preview_view.cpp
 )

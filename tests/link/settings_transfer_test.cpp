@@ -176,6 +176,28 @@ TEST_F(Transfer, NoUploadBeforeTheTimeSignalNorAStepWithoutOne)
     EXPECT_FALSE(link->state().UploadActive);
 }
 
+// The link counts as up from the start, but until a poll has read the
+// identity nothing is known of the controller: no transfer may start.
+TEST_F(Transfer, NoTransferBeforeAControllerHasAnswered)
+{
+    image.initialise();
+    auto sim = std::make_unique<SimLinePort>(virelta_sim::Config{});
+    port = sim.get();
+    link = std::make_unique<ControllerLink>(image, std::move(sim));
+    link->setWritesPortFile(false);
+    link->setSendsLogRestart(false);
+    ASSERT_TRUE(link->openComPort(1));
+    download = std::make_unique<SettingsDownload>(*link, watch);
+    upload = std::make_unique<SettingsUpload>(*link, watch);
+    const SettingsImage before = image;
+    EXPECT_FALSE(download->start());
+    EXPECT_EQ(upload->start(), SettingsUpload::Start::LinkDown);
+    drain();
+    EXPECT_TRUE(port->written.isEmpty());
+    EXPECT_FALSE(link->state().DownloadActive || link->state().UploadActive);
+    EXPECT_EQ(everything(image), everything(before));
+}
+
 TEST_F(Transfer, ADownloadThatDoesNotFinishLeavesTheImageAsItWas)
 {
     struct Case {

@@ -5,4 +5,6 @@ list(APPEND DOMAIN_TEST_SOURCES
 )
 list(APPEND GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/schedule_editor_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/week_plan_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/../src/cli/plan_command.cpp
 )

@@ -5,6 +5,7 @@ list(APPEND GUI_TEST_SOURCES
 list(APPEND GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/german_qt_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/transfer_controls_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/upload_preview_view_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_transfer_view_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../../src/cli/transfer_commands.cpp
 )

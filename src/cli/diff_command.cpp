@@ -1,0 +1,45 @@
+#include <cstdio>
+
+#include "cli/commands.h"
+#include "file/settings_diff.h"
+#include "file/settings_io.h"
+
+namespace lumivox::cli {
+
+namespace {
+
+void printUtf8(FILE* stream, const std::string& text)
+{
+    std::fputs(QString::fromUtf8(text).toLocal8Bit().constData(), stream);
+    std::fputc('\n', stream);
+}
+
+}  // namespace
+
+// diff A.vsz B.vsz: 0 when both files give the same settings, 1 when they
+// differ (one line per difference, a blank line between record kinds), 2 when
+// a file does not load.
+int runDiff(const QStringList& args)
+{
+    if (args.size() != 2) {
+        std::fputs("usage: lumivox-cli diff A.vsz B.vsz\n", stderr);
+        return 64;
+    }
+    SettingsImage images[2];
+    for (int i = 0; i < 2; ++i) {
+        QString message;
+        if (!loadSettingsFile(args[i], images[i], &message)) {
+            std::fprintf(stderr, "%s\n", (args[i] + QStringLiteral(": ") + message).toLocal8Bit().constData());
+            return 2;
+        }
+    }
+    const std::vector<SettingsDifference> differences = compareSettings(images[0], images[1]);
+    for (std::size_t i = 0; i < differences.size(); ++i) {
+        if (i > 0 && differences[i].group != differences[i - 1].group)
+            std::fputc('\n', stdout);
+        printUtf8(stdout, differences[i].text);
+    }
+    return differences.empty() ? 0 : 1;
+}
+
+}  // namespace lumivox::cli

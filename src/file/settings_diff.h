@@ -1,0 +1,22 @@
+#pragma once
+// Every difference between two settings images, described in the editors'
+// words and grouped by record kind: names, switching times, the automatics,
+// alarm, parameters, groups. The changed
+// flags are not settings: images that differ only there are equal.
+
+#include <string>
+#include <vector>
+
+#include "core/settings_image.h"
+
+namespace lumivox {
+
+struct SettingsDifference {
+    std::string group;   // the record kind: "Motor-Namen", "Schaltzeiten", "Beschattung", ...
+    std::string text;    // UTF-8, e.g. "Motor 4: Name \"Küche\" → \"Essen\""
+};
+
+// Places are named with the motor names of `before`.
+std::vector<SettingsDifference> compareSettings(const SettingsImage& before, const SettingsImage& after);
+
+}  // namespace lumivox

@@ -1,0 +1,84 @@
+#include "schedule/week_plan_actions.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+#include "core/text.h"
+#include "link/controller_link.h"
+#include "link/link_view.h"
+#include "schedule/week_plan.h"
+#include "window/main_window.h"
+#include "window/widgets.h"
+
+namespace lumivox {
+
+WeekPlanActions::WeekPlanActions(TVirelta& window) : QObject(&window), window_(window)
+{
+    choosePrinter = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, &window_);
+        dialog.setWindowTitle(QStringLiteral("Wochenplan drucken"));
+        return dialog.exec() == QDialog::Accepted;
+    };
+    auto* button = control<QPushButton>(&window_, QStringLiteral("Wochenplan_Button"));
+    if (!button)
+        return;
+    auto* menu = new QMenu(button);
+    QAction* print = menu->addAction(QStringLiteral("Drucken…"), this, &WeekPlanActions::Wochenplan_DruckenClick);
+    print->setObjectName(QStringLiteral("Wochenplan_Drucken"));
+    QAction* pdf =
+        menu->addAction(QStringLiteral("Als PDF speichern…"), this, &WeekPlanActions::Wochenplan_PDFClick);
+    pdf->setObjectName(QStringLiteral("Wochenplan_PDF"));
+    button->setMenu(menu);
+}
+
+WeekPlanHeader WeekPlanActions::header() const
+{
+    // On paper the plan names the controller it was read from, when one answers.
+    const ControllerLink& link = window_.link().controller();
+    QString title = link.linkUp() ? fromWindows1252(link.features().Identity).trimmed() : QString();
+    if (title.isEmpty())
+        title = QStringLiteral("Lumivox");
+    return {title, QDate::currentDate()};
+}
+
+void WeekPlanActions::Wochenplan_DruckenClick()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Wochenplan"));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 10, 12, 10),
+                                      QPageLayout::Millimeter));
+    if (!choosePrinter(printer))
+        return;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        window_.dialogs().error(QStringLiteral("Der Drucker kann nicht angesprochen werden."));
+        return;
+    }
+    paintWeekPlan(painter, window_.model(), header());
+    painter.end();
+}
+
+void WeekPlanActions::Wochenplan_PDFClick()
+{
+    Dialogs& dialogs = window_.dialogs();
+    const QString path = dialogs.saveFileName(QStringLiteral("PDF-Dokument (*.pdf)|*.pdf"), QStringLiteral("pdf"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo::exists(path)
+        && !dialogs.askYesNo(QDir::toNativeSeparators(path)
+                             + QStringLiteral(" existiert. Wollen Sie die Datei überschreiben?"))) {
+        dialogs.information(QStringLiteral("Der Wochenplan wurde nicht gespeichert"));
+        return;
+    }
+    QString message;
+    if (!writeWeekPlanPdf(path, window_.model(), header(), &message))
+        dialogs.error(message);
+}
+
+}  // namespace lumivox
