@@ -95,7 +95,9 @@ LinkView::PortFactory& LinkView::portFactory()
 }
 
 LinkView::LinkView(TVirelta& window)
-    : window_(window), link_(std::make_unique<ControllerLink>(window.model(), portFactory()()))
+    : window_(window),
+      link_(std::make_unique<ControllerLink>(window.model(), portFactory()())),
+      live_(std::make_unique<LiveCommands>(*link_))
 {
     buildLiveFields(window_);
 
@@ -197,7 +199,7 @@ void LinkView::Timer3Timer()
 
 void LinkView::DCF77_LED_TimerTimer()
 {
-    // The time-signal indicator comes with the live commands.
+    live_->timeSignalTick();
 }
 
 void LinkView::showLinkDown()

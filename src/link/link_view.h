@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "link/controller_link.h"
+#include "link/live_commands.h"
 
 namespace lumivox {
 
@@ -26,6 +27,7 @@ public:
     static PortFactory& portFactory();
 
     ControllerLink& controller() { return *link_; }
+    LiveCommands& live() { return *live_; }
 
     void resetRunFlags();       // start-up: nothing written, no upload running
     // Start-up: the port from "Lumivox.ini" (1 when it names none), opened.
@@ -56,6 +58,7 @@ private:
 
     TVirelta& window_;
     std::unique_ptr<ControllerLink> link_;
+    std::unique_ptr<LiveCommands> live_;
     bool demo_ = false;
 };
 

@@ -9,6 +9,7 @@ list(APPEND LINK_SOURCES
   src/link/controller_link.cpp
   src/link/status_probe.cpp
   src/link/demo_controller.cpp
+  src/link/live_commands.cpp
 )
 list(APPEND GUI_SOURCES
   src/link/link_view.cpp

@@ -8,4 +8,5 @@ list(APPEND GUI_SOURCES
   src/schedule/schedule_page.cpp
   src/schedule/schedule_editor.cpp
   src/schedule/bar_strip.cpp
+  src/schedule/week_overview.cpp
 )

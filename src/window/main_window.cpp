@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "automation/automation_editors.h"
+#include "automation/live_controls.h"
 #include "window/widgets.h"
 #include "file/file_actions.h"
 #include "link/link_view.h"
@@ -106,6 +107,7 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     automation_ = std::make_unique<AutomationEditors>(*this);
     link_ = std::make_unique<LinkView>(*this);
     files_ = std::make_unique<FileActions>(*this);
+    live_ = std::make_unique<LiveControls>(*this);
 
     connect(pages_, &QTabWidget::currentChanged, this, &TVirelta::Parameter_MaskeChange);
 
@@ -119,6 +121,7 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
 TVirelta::~TVirelta()
 {
     // The editors hold pointers into the widgets; let them go first.
+    live_.reset();
     files_.reset();
     link_.reset();
     automation_.reset();

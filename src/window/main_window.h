@@ -21,6 +21,7 @@ class ScheduleEditor;
 class AutomationEditors;
 class LinkView;
 class FileActions;
+class LiveControls;
 
 // The filter and default suffix of one file dialog.
 struct FileDialogSetup {
@@ -104,6 +105,7 @@ private:
     std::unique_ptr<AutomationEditors> automation_;
     std::unique_ptr<LinkView> link_;
     std::unique_ptr<FileActions> files_;
+    std::unique_ptr<LiveControls> live_;
 
     QString startDirectory_;
     FileDialogSetup saveDialog1_;
