@@ -153,6 +153,25 @@ private:
     double budget_ = 0;
 };
 
+// A command as one log line: CR and other control characters written out.
+std::string visible(const std::string& text)
+{
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\r') {
+            out += "\\r";
+        } else if (c < 0x20 || c == 0x7F || c == '\\') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -178,9 +197,10 @@ int main(int argc, char** argv)
     const QCommandLineOption garbageOpt(QStringLiteral("garbage"), QStringLiteral("Send junk between frames."));
     const QCommandLineOption corruptOpt(QStringLiteral("corrupt-every"), QStringLiteral("Damage every n-th frame."), QStringLiteral("n"));
     const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Seed of the random faults and chunks."), QStringLiteral("n"), QStringLiteral("1"));
-    const QCommandLineOption verboseOpt(QStringLiteral("verbose"), QStringLiteral("Log every command received to stderr."));
+    const QCommandLineOption verboseOpt(QStringLiteral("verbose"), QStringLiteral("Log every command received to stderr, with its fields (CR written as \\r)."));
+    const QCommandLineOption dcfOpt(QStringLiteral("dcf-seconds"), QStringLiteral("End the time-signal indicator this many seconds after it started (default 30)."), QStringLiteral("s"), QStringLiteral("30"));
     parser.addOptions({deviceOpt, linkOpt, kindOpt, motorsOpt, timesOpt, identityOpt, firmwareOpt, noSignalOpt, baudOpt,
-                       chunksOpt, silentAfterOpt, silentForOpt, garbageOpt, corruptOpt, seedOpt, verboseOpt});
+                       chunksOpt, silentAfterOpt, silentForOpt, garbageOpt, corruptOpt, seedOpt, verboseOpt, dcfOpt});
     parser.process(app);
 
     virelta_sim::Config config;
@@ -209,6 +229,7 @@ int main(int argc, char** argv)
         config.faults.silentFor = parser.value(silentForOpt).toDouble();
     config.faults.garbage = parser.isSet(garbageOpt);
     config.faults.corruptEvery = parser.value(corruptOpt).toInt();
+    config.timeSignalSeconds = parser.value(dcfOpt).toDouble();
     const bool verbose = parser.isSet(verboseOpt);
 
     Line line;
@@ -247,10 +268,11 @@ int main(int argc, char** argv)
         if (n <= 0)
             return;
         controller.receive(std::string_view(bytes, static_cast<std::size_t>(n)), clock.elapsed() / 1000.0);
-        const std::vector<std::string> commands = controller.takeReceived();
+        controller.takeReceived();
+        const std::vector<std::string> commands = controller.takeReceivedText();
         if (verbose)
             for (const std::string& command : commands)
-                std::fprintf(stderr, "%.3f %s\n", clock.elapsed() / 1000.0, command.c_str());
+                std::fprintf(stderr, "%.3f %s\n", clock.elapsed() / 1000.0, visible(command).c_str());
         if (controller.hasOutput())
             pacer.send(controller.takeOutput());
     });

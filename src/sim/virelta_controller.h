@@ -42,6 +42,7 @@ struct Config {
     long long startEpoch = 0;   // wall-clock seconds at time 0 (with timeSignal)
     unsigned seed = 1;
     Faults faults;
+    double timeSignalSeconds = 30;   // the indicator ends ("sts") this long after " sdr"
 };
 
 // The sixteen numbers of an "skd" reply.
@@ -80,6 +81,15 @@ public:
     // The names received since the last call. The simulator program takes
     // them after every read, so a long run keeps no growing list.
     std::vector<std::string> takeReceived() { return std::exchange(received_, {}); }
+    // The full text of every command, fields and their CRs included, as it
+    // came (" rhb8\r" and "down\r123\r" read "rhb8\rdown\r123\r"). Both
+    // lists keep only the latest kReceivedLimit entries.
+    const std::vector<std::string>& receivedText() const { return receivedText_; }
+    std::vector<std::string> takeReceivedText() { return std::exchange(receivedText_, {}); }
+    static constexpr std::size_t kReceivedLimit = 4096;
+
+    // "swl": the highest wind speed starts again from the current one.
+    void resetWindMax() { windMax_ = 0; }
 
 private:
     struct Entry {
@@ -88,6 +98,7 @@ private:
     };
     void runCommands();
     void registerPolls();
+    void registerLiveCommands();   // live_commands.cpp
     std::string garbage();
 
     Config config_;
@@ -95,6 +106,7 @@ private:
     std::string input_;
     std::string output_;
     std::vector<std::string> received_;
+    std::vector<std::string> receivedText_;
     double now_ = 0;
     bool forcedSilent_ = false;
     long long framesSent_ = 0;

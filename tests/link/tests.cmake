@@ -6,7 +6,8 @@ list(APPEND DOMAIN_TEST_SOURCES
 )
 # The simulated controller runs in-process behind the port interface
 # (sim_port) and as virelta-sim on a pseudo-terminal (end_to_end_test).
-set(LUMIVOX_SIM_ENGINE ${CMAKE_CURRENT_LIST_DIR}/../../src/sim/virelta_controller.cpp)
+set(LUMIVOX_SIM_ENGINE ${CMAKE_CURRENT_LIST_DIR}/../../src/sim/virelta_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../../src/sim/live_commands.cpp)
 list(APPEND LINK_TEST_SOURCES
   ${LUMIVOX_SIM_ENGINE}
   ${CMAKE_CURRENT_LIST_DIR}/sim_port.cpp
