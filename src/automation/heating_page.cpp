@@ -24,16 +24,16 @@ using P = Part;
 constexpr int kLabelY = 62, kValueY = 82;
 
 constexpr Control kHeating[] = {
-    {P::Label, "Heiz_Label_1", {8, kLabelY, 60, 18}, "Tag / Nacht"},
-    {P::Selector, "Heiz_Tag_Nacht", {8, kValueY, 60, 0}, nullptr, "TagNacht",
+    {P::Label, "Heiz_Label_1", {8, kLabelY, 58, 18}, "Tag / Nacht"},
+    {P::Selector, "Heiz_Tag_Nacht", {8, kValueY, 58, 0}, nullptr, "TagNacht",
      "Auswahl der Schalt-Temperatur: Wird durch \"Schaltzeiten\" umgestellt."},
-    {P::Label, "Heiz_Label_2", {72, kLabelY, 96, 18}, "Betriebsart"},
-    {P::Selector, "Heiz_Betriebsart", {72, kValueY, 96, 0}, nullptr, "Betriebsart"},
-    {P::Label, "Heiz_Label_3", {172, kLabelY, 78, 18}, "Tag-Temperatur"},
-    {P::Selector, "Heiz_Tag_Temperatur", {172, kValueY, 76, 0}, nullptr, "TagTemperatur",
+    {P::Label, "Heiz_Label_2", {70, kLabelY, 92, 18}, "Betriebsart"},
+    {P::Selector, "Heiz_Betriebsart", {70, kValueY, 92, 0}, nullptr, "Betriebsart"},
+    {P::Label, "Heiz_Label_3", {166, kLabelY, 80, 18}, "Tag-Temperatur"},
+    {P::Selector, "Heiz_Tag_Temperatur", {166, kValueY, 76, 0}, nullptr, "TagTemperatur",
      "Festlegung der Tag-Temperatur"},
-    {P::Label, "Heiz_Label_4", {252, kLabelY, 84, 18}, "Nacht-Temperatur"},
-    {P::Selector, "Heiz_Nacht_Temperatur", {252, kValueY, 80, 0}, nullptr, "NachtTemperatur",
+    {P::Label, "Heiz_Label_4", {246, kLabelY, 92, 18}, "Nacht-Temperatur"},
+    {P::Selector, "Heiz_Nacht_Temperatur", {246, kValueY, 80, 0}, nullptr, "NachtTemperatur",
      "Festlegung der Nacht-Temperatur"},
 };
 
@@ -66,7 +66,8 @@ void decorate(QWidget* page)
     memo->setFocusPolicy(Qt::NoFocus);
     memo->setPlainText(QStringLiteral("Hinweis:\n\nDie Umschaltung \nzwischen Tag- \nTemperatur und \n"
                                       "Nacht-Temperatur \nerfolgt über die \nProgrammierung \nvon \"Schaltzeiten\"\n "));
-    memo->setGeometry(kSideX, kOverviewY + 122, kSideW, WeekOverview::kHeight - 122);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setGeometry(kSideX, kOverviewY + 122, kSideW, 168);
 }
 
 void redrawWeekOverview(TVirelta& window)

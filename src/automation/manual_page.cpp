@@ -54,7 +54,7 @@ void decorate(QWidget* page)
     group->setObjectName(QStringLiteral("Handsteuerung"));
     group->setGeometry(4, 0, 760, kTop - 6);
     for (int n = 1; n <= 8; ++n)
-        arrowListBox(group, QStringLiteral("HS_%1").arg(n), 24 + (n - 1) * 92, 28);
+        arrowListBox(group, QStringLiteral("HS_%1").arg(n), 24 + (n - 1) * 92, 36, 90);
     // The help of manual control sits on the page, beside the group.
     helpButton(page, QStringLiteral("Help_HandStrg"))->setGeometry(772, 8, 22, 22);
 }

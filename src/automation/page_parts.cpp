@@ -80,7 +80,7 @@ QToolButton* helpButton(QWidget* parent, const QString& name)
     return button;
 }
 
-QListWidget* arrowListBox(QWidget* parent, const QString& name, int x, int y)
+QListWidget* arrowListBox(QWidget* parent, const QString& name, int x, int y, int labelWidth)
 {
     constexpr int kWidth = 44, kRow = 17;
     auto* list = new QListWidget(parent);
@@ -102,7 +102,7 @@ QListWidget* arrowListBox(QWidget* parent, const QString& name, int x, int y)
     auto* label = new QLabel(parent);
     label->setObjectName(name + QStringLiteral("_Label"));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setGeometry(x - 12, list->geometry().bottom() + 3, kWidth + 24, 14);
+    label->setGeometry(x + (kWidth - labelWidth) / 2, list->geometry().bottom() + 3, labelWidth, 14);
     return list;
 }
 

@@ -35,7 +35,8 @@ QToolButton* helpButton(QWidget* parent, const QString& name);
 // A small list box of the three arrows up, stop, down, all three rows in
 // view, at stop; with the motor's name on a label under it (name + "_Label").
 // The manual-control and the alarm lists.
-QListWidget* arrowListBox(QWidget* parent, const QString& name, int x, int y);
+// labelWidth: the room for the name, centred under the list.
+QListWidget* arrowListBox(QWidget* parent, const QString& name, int x, int y, int labelWidth);
 
 // A column of captions and read-only live fields, top to bottom.
 class LiveColumn {

@@ -43,10 +43,10 @@ struct SelectorRow {
     Box at;                 // caption and selector in one row inside the group
 };
 
-constexpr int kCaptionW = 136;
+constexpr int kCaptionW = 130;
 constexpr SelectorRow kSelectors[] = {
     {"ZufallsZeitspanne", "GroupBox15", "Zufalls-Zeitspanne", "Für die Zufallsfunktion im Bereich \"Schaltzeiten\"",
-     &rec::Parameter::ZufallsZeitspanne, {8, 20, 92, 0}},
+     &rec::Parameter::ZufallsZeitspanne, {8, 20, 80, 0}},
     {"BeschattungsHysterese", "GroupBox_SensorTypen", "Beschattungs-Hysterese",
      "Schalt-Hysterese des Helligkeitswertes bei Beschattungs-Automatik", &rec::Parameter::BeschattungsHysterese,
      {8, 40, 70, 0}},
@@ -55,9 +55,9 @@ constexpr SelectorRow kSelectors[] = {
     {"OffsetInnentemperatur", "GroupBox_SensorTypen", "Offset Innentemperatur", "Offset Innentemperatur",
      &rec::Parameter::OffsetInnentemperatur, {8, 92, 70, 0}},
     {"AktivesProfil", "GroupBox_WintergStrg", "Aktives Profil", "Umschalten zwischen Standard- und Alternativ-Profil",
-     &rec::Parameter::AktivesProfil, {8, 40, 92, 0}},
+     &rec::Parameter::AktivesProfil, {8, 40, 80, 0}},
     {"Heiz_Hysterese", "GroupBox_WintergStrg", "Schalt-Hysterese Heizung", "Schalt-Hysterese Heizung",
-     &rec::Parameter::Heiz_Hysterese, {8, 92, 92, 0}},
+     &rec::Parameter::Heiz_Hysterese, {8, 92, 80, 0}},
 };
 
 const ItemList& itemsOf(int32_t rec::Parameter::*member)
@@ -117,7 +117,7 @@ void ParameterPage::buildSelectors(QWidget* page)
     auto* copy = new QPushButton(QStringLiteral("Jetzt kopieren"), wintergarten);
     copy->setObjectName(QStringLiteral("Profil_Kopieren"));
     copy->setToolTip(QStringLiteral("Kopiert alle Einstellungen des Standard-Profils auf das Alternativ-Profil"));
-    copy->setGeometry(8 + kCaptionW, 65, 92, 24);
+    copy->setGeometry(8 + kCaptionW, 65, 80, 24);
     connect(copy, &QPushButton::clicked, this, &ParameterPage::Profil_KopierenClick);
 }
 
@@ -125,7 +125,7 @@ void ParameterPage::buildAlarmSetup(QWidget* page)
 {
     QGroupBox* group = groupBox(page, "GroupBox_AlarmSetUp", "Alarm-Setup", {262, 0, 537, 112}, "Help_Alarm");
     for (int m = 0; m < kMotors; ++m) {
-        QListWidget* list = arrowListBox(group, QStringLiteral("AS_%1").arg(m + 1), 20 + m * 54, 22);
+        QListWidget* list = arrowListBox(group, QStringLiteral("AS_%1").arg(m + 1), 20 + m * 54, 22, 53);
         connect(list, &QListWidget::currentRowChanged, this, [this, m](int row) {
             if (row >= 0)
                 window_.model().AlarmPattern[m] = row;

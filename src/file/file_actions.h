@@ -2,6 +2,7 @@
 // The buttons of "Sicherung auf Datenträger": save and load the settings file.
 
 #include <QObject>
+#include <QString>
 #include <array>
 
 class QCheckBox;
@@ -14,6 +15,9 @@ class FileActions : public QObject {
     Q_OBJECT
 public:
     explicit FileActions(TVirelta& window);
+
+    // Loads a settings file as the open button does after its dialog.
+    void loadFile(const QString& path);
 
 public slots:
     void SaveToDisk_ButtonClick();

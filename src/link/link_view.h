@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -43,6 +44,12 @@ public:
     void DCF77_LED_TimerTimer();
     // The user picked a port in Combo_PortNum.
     void Combo_PortNumChange(int index);
+
+    // Every page and control this class finds by name (the logbook's
+    // buttons apart), so a test can tell a misspelt name.
+    static QStringList pageNames();
+    static QStringList controlNames();
+    static QStringList logbookButtonNames();
 
     // The two addresses URL_Label shows.
     static const QString kConservatoryUrl;

@@ -13,5 +13,4 @@ list(APPEND LINK_SOURCES
 )
 list(APPEND GUI_SOURCES
   src/link/link_view.cpp
-  src/link/live_pages.cpp
 )

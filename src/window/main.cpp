@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "window/main_window.h"
+#include "file/file_actions.h"
 #include "link/controller_link.h"
 #include "link/demo_controller.h"
 #include "link/link_view.h"
@@ -11,14 +12,20 @@
 namespace {
 
 // LUMIVOX_SCREENSHOT=out.png: show the window (optionally a page given by
-// LUMIVOX_SCREENSHOT_PAGE), let it run a few poll ticks, save a PNG, quit.
+// LUMIVOX_SCREENSHOT_PAGE, with a settings file LUMIVOX_SCREENSHOT_FILE
+// loaded), let it run a few poll ticks, save a PNG, quit.
 void scheduleScreenshot(lumivox::TVirelta& window)
 {
     const QString out = qEnvironmentVariable("LUMIVOX_SCREENSHOT");
     if (out.isEmpty())
         return;
     const int page = qEnvironmentVariableIntValue("LUMIVOX_SCREENSHOT_PAGE");
-    QTimer::singleShot(300, &window, [&window, page] { window.pageControl()->setCurrentIndex(page); });
+    const QString file = qEnvironmentVariable("LUMIVOX_SCREENSHOT_FILE");
+    QTimer::singleShot(300, &window, [&window, page, file] {
+        if (!file.isEmpty())
+            window.files().loadFile(file);
+        window.pageControl()->setCurrentIndex(page);
+    });
     QTimer::singleShot(4000, &window, [&window, out] {
         window.grab().save(out);
         QApplication::quit();
