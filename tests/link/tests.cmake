@@ -14,6 +14,7 @@ list(APPEND LINK_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/sim_engine_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controller_link_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/end_to_end_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/live_commands_test.cpp
 )
 list(APPEND GUI_TEST_SOURCES
   ${LUMIVOX_SIM_ENGINE}
