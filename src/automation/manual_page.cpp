@@ -52,7 +52,7 @@ void decorate(QWidget* page)
 {
     auto* group = new QGroupBox(QStringLiteral("Handsteuerung"), page);
     group->setObjectName(QStringLiteral("Handsteuerung"));
-    group->setGeometry(4, 0, 760, kTop - 6);
+    group->setGeometry(4, 0, 760, kTop - 24);
     for (int n = 1; n <= 8; ++n)
         arrowListBox(group, QStringLiteral("HS_%1").arg(n), 24 + (n - 1) * 92, 36, 90);
     // The help of manual control sits on the page, beside the group.

@@ -81,6 +81,8 @@ TEST_F(LiveControlsTest, ManualControlSendsTheMotorAndDirectionAndEndsOnLeavingT
 {
     showPage("Handsteuerung_Maske");
     EXPECT_EQ(get<QLabel>(QStringLiteral("HS_8_Label"))->text(), QStringLiteral("Motor 8"));
+    for (int n = 1; n <= 8; ++n)   // every list starts at stop
+        EXPECT_EQ(get<QListWidget>(QStringLiteral("HS_%1").arg(n))->currentRow(), 1) << n;
     clickRow(8, 2);
     EXPECT_EQ(port->written, QByteArray(" rhi\r rhb8\rdown\r123\r + sti\r"));
     EXPECT_EQ(received(), (std::vector<std::string>{"rhi", "rhb8\rdown\r123\r", "sti"}));
