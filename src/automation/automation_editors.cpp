@@ -4,7 +4,9 @@
 #include <QLabel>
 
 #include "automation/editor_description.h"
+#include "automation/heating_page.h"
 #include "automation/list_mask_editor.h"
+#include "automation/parameter_page.h"
 #include "window/main_window.h"
 #include "window/widgets.h"
 
@@ -21,7 +23,7 @@ const char* const kProfileLabels[] = {"AP_Label1", "AP_Label2", "AP_Label3"};
 AutomationEditors::AutomationEditors(TVirelta& window) : window_(window)
 {
     int order = 0;
-    for (const EditorPage* editorPage : {&shadingPage(), &windRainPage(), &manualPage()}) {
+    for (const EditorPage* editorPage : {&shadingPage(), &windRainPage(), &temperaturePage(), &heatingPage(), &manualPage()}) {
         QWidget* widget = window.page(QString::fromLatin1(editorPage->page));
         if (!widget)
             continue;
@@ -40,6 +42,9 @@ AutomationEditors::AutomationEditors(TVirelta& window) : window_(window)
         if (QWidget* field = control(&window, QString::fromLatin1(name)))
             field->installEventFilter(this);
     connect(&window, &TVirelta::motorNamesChanged, this, &AutomationEditors::takeMotorNames);
+    if (ListMaskEditor* heating = editor(QStringLiteral("Heiz")))
+        connectWeekOverview(window, *heating);
+    parameterPage_ = std::make_unique<ParameterPage>(window);
 }
 
 AutomationEditors::~AutomationEditors() = default;
@@ -49,12 +54,15 @@ void AutomationEditors::startUp()
     for (Page& page : pages_)
         for (auto& editor : page.editors)
             editor->startUp();
+    parameterPage_->startUp();
     window_.LuxMittel = !window_.LuxMittel;
     toggleLuxMittel();   // captions from LuxMittel
 }
 
 void AutomationEditors::pageEntered(QWidget* widget)
 {
+    if (widget && widget == window_.page(QStringLiteral("Parameter")))
+        parameterPage_->ParameterEnter();
     for (Page& page : pages_) {
         if (page.widget != widget)
             continue;

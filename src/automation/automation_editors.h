@@ -11,6 +11,7 @@ namespace lumivox {
 
 class TVirelta;
 class ListMaskEditor;
+class ParameterPage;
 
 class AutomationEditors : public QObject {
     Q_OBJECT
@@ -34,6 +35,7 @@ public:
     void toggleLuxMittel();
 
     ListMaskEditor* editor(const QString& prefix) const;
+    ParameterPage& parameterPage() { return *parameterPage_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,6 +50,7 @@ private:
 
     TVirelta& window_;
     std::vector<Page> pages_;
+    std::unique_ptr<ParameterPage> parameterPage_;
 };
 
 }  // namespace lumivox

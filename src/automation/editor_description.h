@@ -3,6 +3,7 @@
 // editor to editor is data here; ListMaskEditor runs the pattern for all.
 
 #include <QString>
+#include <QStringList>
 #include <span>
 
 class QWidget;
@@ -43,6 +44,9 @@ struct Control {
     // Selector: sits in the run of blanks of this label's caption (the label
     // reads around it, e.g. "größer [30] km/h").
     const char* inGapOf = nullptr;
+    // Selector: items of its own instead of the field's (the arrows with
+    // "deaktiv" of the outdoor direction).
+    const QStringList& (*items)() = nullptr;
 };
 
 // After a pick in `picked`, `rule` adjusts the pair (first, second); `mode`
@@ -63,6 +67,15 @@ struct DerivedRow {
     const char* a;
     const char* b;
     QString (*text)(int a, int b);
+};
+
+// A control of the mask that also hides, while the mask shows "EIN", as
+// long as `selector` shows `index` (the outdoor direction "deaktiv" hides
+// everything about threshold 2).
+struct HideRow {
+    const char* name;
+    const char* selector;
+    int index;
 };
 
 // The column titles of most masks.
@@ -96,6 +109,10 @@ struct EditorDescription {
     ListLine line;
     std::span<const RuleRow> rules = {};
     std::span<const DerivedRow> derived = {};
+    std::span<const HideRow> hides = {};
+    // A click on a list line commits as well (the heating editor flags the
+    // clicked motor's record and redraws its week overview).
+    bool listClickCommits = false;
 };
 
 // One page of editors, in the order of its page refresh, and the page's
@@ -109,5 +126,7 @@ struct EditorPage {
 const EditorPage& shadingPage();      // "Beschattung, Dämmerung"
 const EditorPage& windRainPage();     // "Wind-, Regen-, Feuchte"
 const EditorPage& manualPage();       // "Hand-, Tast-, Reversier-Autom."
+const EditorPage& temperaturePage();  // "Temperatur-Steuerung"
+const EditorPage& heatingPage();      // "Heizung"
 
 }  // namespace lumivox

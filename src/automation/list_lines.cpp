@@ -44,6 +44,15 @@ std::string twilightLine(const rec::Daemmerung& r, const std::string& name, cons
            itemOrEmpty(items::durationsWithDauer(), r.Dauer);
 }
 
+// "von - bis", or "ganztägig" when both hours are the same item (hours
+// outside the items stay empty).
+std::string hourWindow(int32_t von, int32_t bis)
+{
+    const std::string& from = itemOrEmpty(items::hours(), von);
+    const std::string& to = itemOrEmpty(items::hours(), bis);
+    return from == to && !from.empty() ? "    ganzt\xE4gig  " : "  " + from + " - " + to;
+}
+
 }  // namespace
 
 std::string motorNameColumn(const std::string& name)
@@ -92,12 +101,7 @@ std::string humidityLine(const rec::FeuchtigkeitsSteuerung& r, const std::string
     Head h = head(name, r.EinAus);
     if (!h.on)
         return h.line;
-    const std::string& von = itemOrEmpty(items::hours(), r.Von);
-    const std::string& bis = itemOrEmpty(items::hours(), r.Bis);
-    std::string line = h.line;
-    // Equal hours mean the whole day; hours outside the items stay empty.
-    const bool wholeDay = von == bis && !von.empty();
-    line += wholeDay ? "    ganzt\xE4gig  " : "  " + von + " - " + bis;
+    std::string line = h.line + hourWindow(r.Von, r.Bis);
     line += "  " + itemOrEmpty(items::humidityComparisons(), r.Gr_KL);
     line += itemOrEmpty(items::humidities(), r.Schwelle1) + " ";
     line += std::string("^    F") + (r.Gr_KL == 0 ? "<" : ">");
@@ -120,6 +124,55 @@ std::string pushButtonLine(const rec::TastAutomatik& r, const std::string& name)
 {
     Head h = head(name, r.EinAus, "      ");
     return h.on ? h.line + itemOrEmpty(items::durations(), r.Dauer) : h.line;
+}
+
+std::string proportionalLine(const rec::ProportionaleTemperatursteuerung& r, const std::string& name)
+{
+    Head h = head(name, r.EinAus);
+    if (!h.on)
+        return h.line;
+    return h.line + "  " + itemOrEmpty(items::hours(), r.Von) + " - " + itemOrEmpty(items::hours(), r.Bis) + "  " +
+           padLeft(itemOrEmpty(items::setTemperatures(), r.SollTemperatur), 3) + "C  " + direction(r.Richtung) + "  " +
+           itemOrEmpty(items::controlRanges(), r.Regelbereich) + "C  " +
+           padLeft(itemOrEmpty(items::durations(), r.MaxStellzeit), 5) + "    " + itemOrEmpty(items::steps(), r.Schritte);
+}
+
+std::string indoorLine(const rec::InnenTemperatursteuerung& r, const std::string& name)
+{
+    Head h = head(name, r.EinAus);
+    if (!h.on)
+        return h.line;
+    const ItemList& t = items::thresholdTemperatures();
+    // The second threshold works the other way round: opposite comparison,
+    // opposite direction.
+    return h.line + hourWindow(r.Von, r.Bis) + "  " + itemOrEmpty(items::temperatureComparisons(), r.Gr_KL) +
+           itemOrEmpty(t, r.Schwelle1) + "C " + direction(r.Richtung) + "   T" + (r.Gr_KL == 0 ? "<" : ">") +
+           itemOrEmpty(t, r.Schwelle2) + "C " + direction(r.Richtung == 0 ? 1 : 0) +
+           padLeft(itemOrEmpty(items::durationsWithDauer(), r.Dauer), 6);
+}
+
+std::string outdoorLine(const rec::AussenTemperatursteuerung& r, const std::string& name)
+{
+    Head h = head(name, r.EinAus);
+    if (!h.on)
+        return h.line;
+    const ItemList& t = items::thresholdTemperatures();
+    std::string line = h.line + "   T<" + itemOrEmpty(t, r.Schwelle1) + "C ";
+    if (r.Richtung == 2)   // blocked below threshold 1: nothing happens above threshold 2
+        return line + "       deaktiv! ";
+    return line + direction(r.Richtung) + "   T>" + itemOrEmpty(t, r.Schwelle2) + "C " +
+           direction(r.Richtung == 1 ? 0 : 1) + "  " + itemOrEmpty(items::durationsWithDauer(), r.Dauer);
+}
+
+std::string heatingLine(const rec::HeizungsSteuerung& r, const std::string& name)
+{
+    Head h = head(name, r.EinAus);
+    if (!h.on)
+        return h.line;
+    // Both temperatures right-aligned in columns of 11.
+    return h.line + "   " + itemOrEmpty(items::heatCool(), r.Betriebsart) + " " +
+           padLeft(itemOrEmpty(items::heatingTemperatures(), r.TagTemperatur), 10) + " " +
+           padLeft(itemOrEmpty(items::heatingTemperatures(), r.NachtTemperatur), 10);
 }
 
 std::string windListLine(const SettingsImage& s, int p, int m)

@@ -21,6 +21,10 @@ std::string rainLine(const rec::Regen& r, const std::string& name);
 std::string humidityLine(const rec::FeuchtigkeitsSteuerung& r, const std::string& name);
 std::string reversingLine(const rec::Reversierung& r, const std::string& name);
 std::string pushButtonLine(const rec::TastAutomatik& r, const std::string& name);
+std::string proportionalLine(const rec::ProportionaleTemperatursteuerung& r, const std::string& name);
+std::string indoorLine(const rec::InnenTemperatursteuerung& r, const std::string& name);
+std::string outdoorLine(const rec::AussenTemperatursteuerung& r, const std::string& name);
+std::string heatingLine(const rec::HeizungsSteuerung& r, const std::string& name);
 
 // Line `motor` of an editor's list in `profile`; "" for indexes outside the image.
 using ListLine = std::string (*)(const SettingsImage& image, int profile, int motor);

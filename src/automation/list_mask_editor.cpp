@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "automation/page_parts.h"
 #include "window/main_window.h"
 #include "core/text.h"
 #include "window/widgets.h"
@@ -122,9 +123,13 @@ QFont arrowFont(QFont font)
     return font;
 }
 
-void fillSelector(QComboBox* combo, const FieldAccess& field)
+void fillSelector(QComboBox* combo, const FieldAccess& field, const QStringList& (*own)())
 {
-    if (field.items()) {
+    if (own) {
+        combo->clear();
+        combo->addItems(own());
+        combo->setFont(arrowFont(combo->font()));
+    } else if (field.items()) {
         setItems(combo, *field.items());
     } else {
         combo->clear();
@@ -218,7 +223,7 @@ QWidget* ListMaskEditor::build(QGroupBox* group, const Control& c)
     case Part::Selector: {
         auto* combo = new QComboBox(group);
         FieldAccess field = resolveField(description_, c.part == Part::OnOff ? "EinAus" : c.field);
-        fillSelector(combo, field);
+        fillSelector(combo, field, c.items);
         if (c.part == Part::OnOff) {
             onOff_ = combo;
             selectors_.insert(selectors_.begin(), Bound{combo, std::move(field)});
@@ -234,13 +239,8 @@ QWidget* ListMaskEditor::build(QGroupBox* group, const Control& c)
         label->setAlignment(Qt::AlignLeft | (label->wordWrap() ? Qt::AlignBottom : Qt::AlignVCenter));
         return label;
     }
-    case Part::Help: {
-        auto* button = new QToolButton(group);
-        button->setText(QStringLiteral("?"));
-        button->setToolTip(QStringLiteral("Hilfe"));
-        button->setStyleSheet(QStringLiteral("QToolButton { color: #FF00FF; font-weight: bold; }"));
-        return button;
-    }
+    case Part::Help:
+        return helpButton(group, QString::fromLatin1(c.name));
     case Part::Derived:
     case Part::Live: {
         auto* field = new QLineEdit(utf8(c.text), group);
@@ -320,6 +320,14 @@ void ListMaskEditor::applyVisibility()
     const bool on = onOff_->currentIndex() == 0;   // no selection counts as off
     for (QWidget* w : followers_)
         w->setVisible(on);
+    if (!on)
+        return;
+    for (const HideRow& h : description_.hides) {
+        const Bound* b = bound(QString::fromLatin1(h.selector));
+        if (b && b->combo->currentIndex() == h.index)
+            if (QWidget* w = control(group_, QString::fromLatin1(h.name)))
+                w->hide();
+    }
 }
 
 void ListMaskEditor::rebuildList()
@@ -377,6 +385,8 @@ void ListMaskEditor::commit()
         partner->maskLoad();
         partner->applyVisibility();
     }
+    if (afterCommit_)
+        afterCommit_();
 }
 
 void ListMaskEditor::storeIndex(const Bound& b, int index)
@@ -395,6 +405,10 @@ void ListMaskEditor::listClicked(int row)
     if (row < 0 || row >= kMotors)
         return;
     motor_->setCurrentIndex(row);
+    if (description_.listClickCommits) {
+        commit();
+        return;
+    }
     maskLoad();
     applyVisibility();
 }

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "automation/editor_description.h"
@@ -44,6 +45,8 @@ public:
     void commit();
 
     int maskMotor() const;
+    // Runs at the end of every commit of this editor.
+    void setAfterCommit(std::function<void()> hook) { afterCommit_ = std::move(hook); }
 
     // The user events (also what tests drive).
     void listClicked(int row);
@@ -78,6 +81,7 @@ private:
     std::vector<Bound> selectors_;          // the on/off selector first
     std::vector<QWidget*> followers_;       // shown only while "EIN"
     std::vector<ListMaskEditor*> partners_;
+    std::function<void()> afterCommit_;
     bool selecting_ = false;                // the list selection is being set by code
     QObject connections_;                   // ends the widget connections with the editor
 };

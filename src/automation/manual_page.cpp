@@ -1,7 +1,11 @@
 // Page "Hand-, Tast-, Reversier-Autom.": the reversing and push-button
 // editors below the room kept for the manual control of the motors.
 
+#include <QGroupBox>
+#include <QToolButton>
+
 #include "automation/editor_description.h"
+#include "automation/page_parts.h"
 
 namespace lumivox {
 
@@ -43,11 +47,23 @@ constexpr EditorDescription kReversingEditor{
 // The page refresh runs push-button before reversing.
 constexpr const EditorDescription* kEditors[] = {&kPushButtonEditor, &kReversingEditor};
 
+// "Handsteuerung": one arrow list per motor, its name under it.
+void decorate(QWidget* page)
+{
+    auto* group = new QGroupBox(QStringLiteral("Handsteuerung"), page);
+    group->setObjectName(QStringLiteral("Handsteuerung"));
+    group->setGeometry(4, 0, 760, kTop - 24);
+    for (int n = 1; n <= 8; ++n)
+        arrowListBox(group, QStringLiteral("HS_%1").arg(n), 24 + (n - 1) * 92, 36, 90);
+    // The help of manual control sits on the page, beside the group.
+    helpButton(page, QStringLiteral("Help_HandStrg"))->setGeometry(772, 8, 22, 22);
+}
+
 }  // namespace
 
 const EditorPage& manualPage()
 {
-    static const EditorPage page{"Handsteuerung_Maske", kEditors, nullptr};
+    static const EditorPage page{"Handsteuerung_Maske", kEditors, &decorate};
     return page;
 }
 

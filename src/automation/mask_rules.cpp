@@ -9,6 +9,7 @@ namespace rules {
 namespace {
 constexpr int kLastShadingHour = 17;   // "22:00"
 constexpr int kLastHumidity = 98;      // "99%"
+constexpr int kLastTemperature = 59;   // "50°"
 }  // namespace
 
 IndexPair shadingWindowAfterVon(IndexPair p, int)
@@ -43,7 +44,12 @@ IndexPair hoursAfterBis(IndexPair p, int)
     return p;
 }
 
-IndexPair humidityAfterFirst(IndexPair p, int comparison)
+namespace {
+
+// A threshold pair over the items 0..last. The picked threshold stays and
+// the other moves next to it on the side the comparison demands (0: first
+// above second); at the end of the range the picked one steps back by one.
+IndexPair thresholdsAfterFirst(IndexPair p, int comparison, int last)
 {
     auto& [s1, s2] = p;
     if (comparison == 0) {
@@ -54,23 +60,23 @@ IndexPair humidityAfterFirst(IndexPair p, int comparison)
                 p = {1, 0};
         }
     } else if (s1 >= s2) {
-        if (s1 <= kLastHumidity - 1)
+        if (s1 <= last - 1)
             s2 = s1 + 1;
         else
-            p = {kLastHumidity - 1, kLastHumidity};
+            p = {last - 1, last};
     }
     return p;
 }
 
-IndexPair humidityAfterSecond(IndexPair p, int comparison)
+IndexPair thresholdsAfterSecond(IndexPair p, int comparison, int last)
 {
     auto& [s1, s2] = p;
     if (comparison == 0) {
         if (s2 >= s1) {
-            if (s2 <= kLastHumidity - 1)
+            if (s2 <= last - 1)
                 s1 = s2 + 1;
             else
-                p = {kLastHumidity, kLastHumidity - 1};
+                p = {last, last - 1};
         }
     } else if (s2 <= s1) {
         if (s2 >= 1)
@@ -79,6 +85,40 @@ IndexPair humidityAfterSecond(IndexPair p, int comparison)
             p = {0, 1};
     }
     return p;
+}
+
+constexpr int kBelow = 1;   // comparison "<": threshold 1 below threshold 2
+
+}  // namespace
+
+IndexPair humidityAfterFirst(IndexPair p, int comparison)
+{
+    return thresholdsAfterFirst(p, comparison, kLastHumidity);
+}
+
+IndexPair humidityAfterSecond(IndexPair p, int comparison)
+{
+    return thresholdsAfterSecond(p, comparison, kLastHumidity);
+}
+
+IndexPair indoorAfterFirst(IndexPair p, int comparison)
+{
+    return thresholdsAfterFirst(p, comparison, kLastTemperature);
+}
+
+IndexPair indoorAfterSecond(IndexPair p, int comparison)
+{
+    return thresholdsAfterSecond(p, comparison, kLastTemperature);
+}
+
+IndexPair outdoorAfterFirst(IndexPair p, int)
+{
+    return thresholdsAfterFirst(p, kBelow, kLastTemperature);
+}
+
+IndexPair outdoorAfterSecond(IndexPair p, int)
+{
+    return thresholdsAfterSecond(p, kBelow, kLastTemperature);
 }
 
 }  // namespace rules

@@ -31,6 +31,13 @@ IndexPair hoursAfterBis(IndexPair vonBis, int);
 IndexPair humidityAfterFirst(IndexPair thresholds, int comparison);    // also after a comparison pick
 IndexPair humidityAfterSecond(IndexPair thresholds, int comparison);
 
+// Indoor temperature thresholds over "-9°".."50°", the same way ("T>" is 0).
+IndexPair indoorAfterFirst(IndexPair thresholds, int comparison);     // also after a comparison pick
+IndexPair indoorAfterSecond(IndexPair thresholds, int comparison);
+// Outdoor temperature thresholds: threshold 1 always below threshold 2.
+IndexPair outdoorAfterFirst(IndexPair thresholds, int);
+IndexPair outdoorAfterSecond(IndexPair thresholds, int);
+
 }  // namespace rules
 
 // Derived read-only fields of the humidity mask.

@@ -4,6 +4,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QToolButton>
+
+#include "window/widgets.h"
 
 namespace lumivox {
 
@@ -28,6 +32,78 @@ void compactLiveGroup(QGroupBox* group, Box at)
         form->setVerticalSpacing(2);
     }
     group->setGeometry(at.x, at.y, at.w, at.h);
+}
+
+QGroupBox* temperatureRowGroup(QWidget* page, const QString& caption, TemperatureRowNames names, Box at)
+{
+    auto* group = new QGroupBox(caption, page);
+    group->setObjectName(QString::fromLatin1(names.group));
+    group->setGeometry(at.x, at.y, at.w, at.h);
+    struct Column {
+        const char* name;
+        const char* title;
+        const char* hint;
+    };
+    const Column columns[] = {
+        {names.minimum, "Min", "Min-Wert der letzten 24 Stunden"},
+        {names.current, "Aktuell", nullptr},
+        {names.maximum, "Max", "Max-Wert der letzten 24 Stunden"},
+    };
+    const int width = (at.w - 16) / 3;
+    QFont small = group->font();
+    small.setPixelSize(9);
+    for (int i = 0; i < 3; ++i) {
+        const int x = 6 + i * (width + 2);
+        auto* title = new QLabel(QString::fromLatin1(columns[i].title), group);
+        title->setFont(small);
+        title->setAlignment(Qt::AlignCenter);
+        title->setGeometry(x, 16, width, 12);
+        auto* field = new QLineEdit(group);
+        field->setObjectName(QString::fromLatin1(columns[i].name));
+        field->setReadOnly(true);
+        field->setFocusPolicy(Qt::NoFocus);
+        field->setAlignment(Qt::AlignCenter);
+        field->setGeometry(x, 29, width, 20);
+        if (columns[i].hint)
+            field->setToolTip(QString::fromUtf8(columns[i].hint));
+    }
+    return group;
+}
+
+QToolButton* helpButton(QWidget* parent, const QString& name)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(QStringLiteral("?"));
+    button->setToolTip(QStringLiteral("Hilfe"));
+    button->setStyleSheet(QStringLiteral("QToolButton { color: #FF00FF; font-weight: bold; }"));
+    return button;
+}
+
+QListWidget* arrowListBox(QWidget* parent, const QString& name, int x, int y, int labelWidth)
+{
+    constexpr int kWidth = 44, kRow = 17;
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->addItems(arrowItemsUpStopDown());
+    QFont arrows = list->font();
+    arrows.setPixelSize(13);
+    arrows.setBold(true);
+    list->setFont(arrows);
+    for (int i = 0; i < list->count(); ++i) {
+        list->item(i)->setTextAlignment(Qt::AlignCenter);
+        list->item(i)->setSizeHint(QSize(kWidth - 4, kRow));
+    }
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->viewport()->setCursor(Qt::PointingHandCursor);
+    list->setGeometry(x, y, kWidth, 3 * kRow + 2 * list->frameWidth());
+    list->setCurrentRow(1);
+    auto* label = new QLabel(parent);
+    label->setObjectName(name + QStringLiteral("_Label"));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setGeometry(x + (kWidth - labelWidth) / 2, list->geometry().bottom() + 3, labelWidth, 14);
+    return list;
 }
 
 LiveColumn::LiveColumn(QWidget* page, Box at) : page_(page), at_(at), y_(at.y) {}

@@ -7,6 +7,8 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QToolButton;
 class QWidget;
 
 namespace lumivox {
@@ -16,6 +18,25 @@ QLabel* profileLabel(QWidget* page, const char* name, Box at);
 
 // Places a live temperature group and tightens its rows to fit `at`.
 void compactLiveGroup(QGroupBox* group, Box at);
+
+// A narrow live temperature group: minimum, current and maximum side by
+// side under small captions. names: group, minimum, current, maximum.
+struct TemperatureRowNames {
+    const char* group;
+    const char* minimum;
+    const char* current;
+    const char* maximum;
+};
+QGroupBox* temperatureRowGroup(QWidget* page, const QString& caption, TemperatureRowNames names, Box at);
+
+// A fuchsia "?" with the hint "Hilfe"; the help panel finds it by name.
+QToolButton* helpButton(QWidget* parent, const QString& name);
+
+// A small list box of the three arrows up, stop, down, all three rows in
+// view, at stop; with the motor's name on a label under it (name + "_Label").
+// The manual-control and the alarm lists.
+// labelWidth: the room for the name, centred under the list.
+QListWidget* arrowListBox(QWidget* parent, const QString& name, int x, int y, int labelWidth);
 
 // A column of captions and read-only live fields, top to bottom.
 class LiveColumn {

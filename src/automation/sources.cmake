@@ -2,6 +2,7 @@ list(APPEND DOMAIN_SOURCES
   src/automation/list_lines.cpp
   src/automation/mask_rules.cpp
   src/automation/field_access.cpp
+  src/automation/profile_copy.cpp
 )
 list(APPEND LINK_SOURCES)
 list(APPEND GUI_SOURCES
@@ -11,4 +12,8 @@ list(APPEND GUI_SOURCES
   src/automation/shading_page.cpp
   src/automation/wind_rain_page.cpp
   src/automation/manual_page.cpp
+  src/automation/temperature_page.cpp
+  src/automation/heating_page.cpp
+  src/automation/parameter_page.cpp
+  src/automation/live_controls.cpp
 )

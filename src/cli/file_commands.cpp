@@ -79,6 +79,7 @@ int runNormalize(const QStringList& args)
     SettingsImage image;
     if (!load(args[0], image, nullptr))
         return 1;
+    normalizeGroupMasks(image);   // as the window saves them, through its check boxes
     QString message;
     if (!saveSettingsFile(args[1], image, &message)) {
         print(stderr, message);

@@ -200,6 +200,24 @@ const ItemList& heatingTemperatures()
     return list;
 }
 
+const ItemList& temperatureComparisons()
+{
+    static const ItemList list{"T>", "T<"};
+    return list;
+}
+
+const ItemList& dayNight()
+{
+    static const ItemList list{"Tag", "Nacht"};
+    return list;
+}
+
+const ItemList& heatCool()
+{
+    static const ItemList list{"Heizbetrieb", "K\xFChlbetrieb"};
+    return list;
+}
+
 const ItemList& randomSpans()
 {
     static const ItemList list =

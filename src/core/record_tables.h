@@ -139,7 +139,7 @@ inline constexpr FieldSpec<PT> kProportionalFields[] = {
 using IT = InnenTemperatursteuerung;
 inline constexpr FieldSpec<IT> kInnenFields[] = {
     {"EinAus", &IT::EinAus, {C::OnOff}, &items::onOff},
-    {"Gr_KL", &IT::Gr_KL, {C::GreaterSmaller}, nullptr},
+    {"Gr_KL", &IT::Gr_KL, {C::GreaterSmaller}, &items::temperatureComparisons},
     {"Schwelle1", &IT::Schwelle1, {C::Offset, -9}, &items::thresholdTemperatures},
     {"Richtung", &IT::Richtung, {C::UpDown}, nullptr},
     {"Schwelle2", &IT::Schwelle2, {C::Offset, -9}, &items::thresholdTemperatures},
@@ -151,8 +151,8 @@ inline constexpr FieldSpec<IT> kInnenFields[] = {
 using HS = HeizungsSteuerung;
 inline constexpr FieldSpec<HS> kHeizungFields[] = {
     {"EinAus", &HS::EinAus, {C::OnOff}, &items::onOff},
-    {"TagNacht", &HS::TagNacht, {C::DayNight}, nullptr},
-    {"Betriebsart", &HS::Betriebsart, {C::HeatCool}, nullptr},
+    {"TagNacht", &HS::TagNacht, {C::DayNight}, &items::dayNight},
+    {"Betriebsart", &HS::Betriebsart, {C::HeatCool}, &items::heatCool},
     {"TagTemperatur", &HS::TagTemperatur, {C::Offset, 40}, &items::heatingTemperatures},
     {"NachtTemperatur", &HS::NachtTemperatur, {C::Offset, 40}, &items::heatingTemperatures},
 };

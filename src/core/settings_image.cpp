@@ -105,4 +105,10 @@ std::array<bool, 32> ChecksFromGroupMasks(const std::array<int32_t, 4>& masks)
     return checks;
 }
 
+void normalizeGroupMasks(SettingsImage& image)
+{
+    auto& masks = image.GruppenZentralsteuerung.Gruppe;
+    masks = GroupMasksFromChecks(ChecksFromGroupMasks(masks));
+}
+
 }  // namespace lumivox

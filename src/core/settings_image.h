@@ -217,5 +217,8 @@ constexpr bool validProfile(int p) { return p >= 0 && p < kProfiles; }
 // box 8*(g-1)+k+1 (1-based) is bit k of group g.
 std::array<int32_t, 4> GroupMasksFromChecks(const std::array<bool, 32>& checks);
 std::array<bool, 32> ChecksFromGroupMasks(const std::array<int32_t, 4>& masks);
+// The masks as the window saves them: unpacked into the boxes and packed
+// again (bits above the eight motors are dropped, 300 becomes 255).
+void normalizeGroupMasks(SettingsImage& image);
 
 }  // namespace lumivox

@@ -81,8 +81,13 @@ void FileActions::Read_From_DiskClick()
 {
     Dialogs& dialogs = window_.dialogs();
     const QString path = dialogs.openFileName(window_.openDialog1().filter);
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        loadFile(path);
+}
+
+void FileActions::loadFile(const QString& path)
+{
+    Dialogs& dialogs = window_.dialogs();
     // The model changes only when the whole file was read; after a fault
     // everything on screen stays as it was.
     QString message;

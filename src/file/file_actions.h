@@ -2,6 +2,7 @@
 // The buttons of "Sicherung auf Datenträger": save and load the settings file.
 
 #include <QObject>
+#include <QString>
 #include <array>
 
 class QCheckBox;
@@ -19,6 +20,8 @@ public:
     // use them too.
     void packGroupMasks();
     void unpackGroupMasks();
+    // Loads a settings file as the open button does after its dialog.
+    void loadFile(const QString& path);
 
 public slots:
     void SaveToDisk_ButtonClick();

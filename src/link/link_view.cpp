@@ -12,7 +12,6 @@
 #include "window/transfer_controls.h"
 #include "core/text.h"
 #include "window/widgets.h"
-#include "link/live_pages.h"
 #include "link/live_values.h"
 #include "link/port_file.h"
 
@@ -62,6 +61,32 @@ constexpr Shown kControls[] = {
     {"Profil_Kopieren", conservatory},
 };
 
+// The live fields, on every page that shows them.
+struct LiveField {
+    std::array<const char*, 3> names;
+    std::string LiveDisplay::*text;
+};
+
+const LiveField kLiveFields[] = {
+    {{"IT_Aktuell", "IT_Aktuell2", "IT_Aktuell3"}, &LiveDisplay::indoorCurrent},
+    {{"IT_Min", "IT_Min2", "IT_Min3"}, &LiveDisplay::indoorMin},
+    {{"IT_Max", "IT_Max2", "IT_Max3"}, &LiveDisplay::indoorMax},
+    {{"AT_Aktuell", "AT_Aktuell2", "AT_Aktuell3"}, &LiveDisplay::outdoorCurrent},
+    {{"AT_Min", "AT_min2", "AT_Min3"}, &LiveDisplay::outdoorMin},
+    {{"AT_Max", "AT_Max2", "AT_Max3"}, &LiveDisplay::outdoorMax},
+    {{"AktWind"}, &LiveDisplay::wind},
+    {{"MaxWind"}, &LiveDisplay::maxWind},
+    {{"AlarmStatus"}, &LiveDisplay::alarm},
+    {{"RegenStatus"}, &LiveDisplay::rain},
+    {{"RelFeuchte"}, &LiveDisplay::humidity},
+    {{"BA_LuxAktuell", "DM_LuxAktuell", "DA_LuxAktuell"}, &LiveDisplay::brightness},
+};
+
+// Controls found by name elsewhere in this file.
+constexpr const char* kOtherControls[] = {"KeineVerbindung_Label", "URL_Label", "Label21", "ProgressBar",
+                                          "Combo_PortNum", "WindProgressBar", "Send_Button_WS", "Read_Button_WS",
+                                          "Send_Button_RS", "Read_Button_RS"};
+
 constexpr const char* kLogbookButtons[] = {"Logbuch_Button", "Logbuch_Anfang", "Logbuch_save_Button",
                                            "Logbuch_Loeschen"};
 
@@ -99,10 +124,10 @@ LinkView::PortFactory& LinkView::portFactory()
 }
 
 LinkView::LinkView(TVirelta& window)
-    : window_(window), link_(std::make_unique<ControllerLink>(window.model(), portFactory()()))
+    : window_(window),
+      link_(std::make_unique<ControllerLink>(window.model(), portFactory()())),
+      live_(std::make_unique<LiveCommands>(*link_))
 {
-    buildLiveFields(window_);
-
     connect(link_.get(), &ControllerLink::panelChanged, this, [this](int panel, const QString& text) {
         PanelStatusBar* bar = window_.statusBar1();
         // Texts from the line: a control character must not break the line.
@@ -131,6 +156,36 @@ LinkView::LinkView(TVirelta& window)
 }
 
 LinkView::~LinkView() = default;
+
+QStringList LinkView::pageNames()
+{
+    QStringList names;
+    for (const Shown& page : kPages)
+        names << QString::fromLatin1(page.name);
+    return names;
+}
+
+QStringList LinkView::controlNames()
+{
+    QStringList names;
+    for (const Shown& c : kControls)
+        names << QString::fromLatin1(c.name);
+    for (const LiveField& f : kLiveFields)
+        for (const char* name : f.names)
+            if (name)
+                names << QString::fromLatin1(name);
+    for (const char* name : kOtherControls)
+        names << QString::fromLatin1(name);
+    return names;
+}
+
+QStringList LinkView::logbookButtonNames()
+{
+    QStringList names;
+    for (const char* name : kLogbookButtons)
+        names << QString::fromLatin1(name);
+    return names;
+}
 
 void LinkView::resetRunFlags()
 {
@@ -223,7 +278,7 @@ void LinkView::Timer3Timer()
 
 void LinkView::DCF77_LED_TimerTimer()
 {
-    // The time-signal indicator comes with the live commands.
+    live_->timeSignalTick();
 }
 
 void LinkView::showLinkDown()
@@ -273,28 +328,11 @@ void LinkView::animateDot()
 void LinkView::showLiveValues(const PayloadNumbers& numbers)
 {
     const LiveDisplay d = liveDisplay(numbers, window_.LuxMittel, link_->features().hasSensors());
-    struct Fields {
-        std::initializer_list<const char*> names;
-        const std::string& text;
-    };
-    const Fields fields[] = {
-        {{"IT_Aktuell", "IT_Aktuell2", "IT_Aktuell3"}, d.indoorCurrent},
-        {{"IT_Min", "IT_Min2", "IT_Min3"}, d.indoorMin},
-        {{"IT_Max", "IT_Max2", "IT_Max3"}, d.indoorMax},
-        {{"AT_Aktuell", "AT_Aktuell2", "AT_Aktuell3"}, d.outdoorCurrent},
-        {{"AT_Min", "AT_min2", "AT_Min3"}, d.outdoorMin},
-        {{"AT_Max", "AT_Max2", "AT_Max3"}, d.outdoorMax},
-        {{"AktWind"}, d.wind},
-        {{"MaxWind"}, d.maxWind},
-        {{"AlarmStatus"}, d.alarm},
-        {{"RegenStatus"}, d.rain},
-        {{"RelFeuchte"}, d.humidity},
-        {{"BA_LuxAktuell", "DM_LuxAktuell", "DA_LuxAktuell"}, d.brightness},
-    };
-    for (const Fields& f : fields) {
-        const QString text = fromWindows1252(f.text);
+    for (const LiveField& f : kLiveFields) {
+        const QString text = fromWindows1252(d.*f.text);
         for (const char* name : f.names)
-            setControlText(window_, name, text);
+            if (name)
+                setControlText(window_, name, text);
     }
     if (auto* bar = control<QProgressBar>(&window_, QStringLiteral("WindProgressBar"))) {
         bar->setRange(0, 100);

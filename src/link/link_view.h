@@ -5,10 +5,12 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
 #include "link/controller_link.h"
+#include "link/live_commands.h"
 
 namespace lumivox {
 
@@ -26,6 +28,7 @@ public:
     static PortFactory& portFactory();
 
     ControllerLink& controller() { return *link_; }
+    LiveCommands& live() { return *live_; }
 
     void resetRunFlags();       // start-up: nothing written, no upload running
     // Start-up: the port from "Lumivox.ini" (1 when it names none), opened.
@@ -41,6 +44,12 @@ public:
     void DCF77_LED_TimerTimer();
     // The user picked a port in Combo_PortNum.
     void Combo_PortNumChange(int index);
+
+    // Every page and control this class finds by name (the logbook's
+    // buttons apart), so a test can tell a misspelt name.
+    static QStringList pageNames();
+    static QStringList controlNames();
+    static QStringList logbookButtonNames();
 
     // The two addresses URL_Label shows.
     static const QString kConservatoryUrl;
@@ -58,6 +67,7 @@ private:
 
     TVirelta& window_;
     std::unique_ptr<ControllerLink> link_;
+    std::unique_ptr<LiveCommands> live_;
     bool demo_ = false;
 };
 

@@ -140,6 +140,11 @@ void LogbookView::build(QWidget* page)
     }
     layout->addWidget(buttons[0], 3, 0);
     layout->addWidget(buttons[1], 3, 1);
+    // The help panel gives the "?" its look and its section.
+    auto* help = new QPushButton(QStringLiteral("?"), page);
+    help->setObjectName(QStringLiteral("Help_Logbuch"));
+    help->setFixedSize(15, 15);
+    layout->addWidget(help, 2, 0, Qt::AlignLeft | Qt::AlignBottom);
 
     auto* save = new QVBoxLayout;
     save->addWidget(caption(QStringLiteral("Alle Logbuch- Eintr\u00e4ge auf Datentr\u00e4ger speichern"), page));

@@ -16,9 +16,9 @@ list(APPEND LINK_SOURCES
   src/link/logbook_session.cpp
   src/link/transfer_watch.cpp
   src/link/settings_transfer.cpp
+  src/link/live_commands.cpp
 )
 list(APPEND GUI_SOURCES
   src/link/link_view.cpp
-  src/link/live_pages.cpp
   src/link/logbook_view.cpp
 )

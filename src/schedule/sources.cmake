@@ -13,4 +13,5 @@ list(APPEND GUI_SOURCES
   src/schedule/schedule_editor.cpp
   src/schedule/bar_strip.cpp
   src/schedule/week_plan_actions.cpp
+  src/schedule/week_overview.cpp
 )

@@ -195,6 +195,25 @@ private:
     std::function<void(const std::string&)> sink_;
 };
 
+// A command as one log line: CR and other control characters written out.
+std::string visible(const std::string& text)
+{
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\r') {
+            out += "\\r";
+        } else if (c < 0x20 || c == 0x7F || c == '\\') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -222,9 +241,10 @@ int main(int argc, char** argv)
     const QCommandLineOption logEntriesOpt(QStringLiteral("log-entries"), QStringLiteral("Runs in the logbook at start (default 250)."), QStringLiteral("n"), QStringLiteral("250"));
     const QCommandLineOption logBadCheckOpt(QStringLiteral("log-bad-check"), QStringLiteral("Send logbook entry n with a wrong check number."), QStringLiteral("n"));
     const QCommandLineOption logNoEndOpt(QStringLiteral("log-no-end"), QStringLiteral("End no logbook read with its end frame."));
-    const QCommandLineOption verboseOpt(QStringLiteral("verbose"), QStringLiteral("Log every command received to stderr."));
+    const QCommandLineOption verboseOpt(QStringLiteral("verbose"), QStringLiteral("Log every command received to stderr, with its fields (CR written as \\r)."));
+    const QCommandLineOption dcfOpt(QStringLiteral("dcf-seconds"), QStringLiteral("End the time-signal indicator this many seconds after it started (default 30)."), QStringLiteral("s"), QStringLiteral("30"));
     parser.addOptions({deviceOpt, linkOpt, kindOpt, motorsOpt, timesOpt, identityOpt, firmwareOpt, noSignalOpt, baudOpt,
-                       chunksOpt, silentAfterOpt, silentForOpt, garbageOpt, corruptOpt, seedOpt, verboseOpt});
+                       chunksOpt, silentAfterOpt, silentForOpt, garbageOpt, corruptOpt, seedOpt, verboseOpt, dcfOpt});
     parser.addOptions({logEntriesOpt, logBadCheckOpt, logNoEndOpt});
     const QCommandLineOption memoryOpt(QStringLiteral("memory"), QStringLiteral("Load the settings memory from this file (as --dump writes it)."), QStringLiteral("file"));
     const QCommandLineOption dumpOpt(QStringLiteral("dump"), QStringLiteral("Write the settings memory to this file on exit."), QStringLiteral("file"));
@@ -267,6 +287,7 @@ int main(int argc, char** argv)
     config.logbookEntries = std::clamp(parser.value(logEntriesOpt).toInt(), 0, static_cast<int>(virelta_sim::Logbook::kCapacity));
     config.faults.logbook.badCheckAt = parser.value(logBadCheckOpt).toInt();
     config.faults.logbook.noEndFrame = parser.isSet(logNoEndOpt);
+    config.timeSignalSeconds = parser.value(dcfOpt).toDouble();
     const bool verbose = parser.isSet(verboseOpt);
     virelta_sim::MemoryFaults& memoryFaults = config.memoryFaults;
     const QStringList badSum = parser.value(badSumOpt).split(QLatin1Char(':'));
@@ -318,10 +339,11 @@ int main(int argc, char** argv)
 
     const auto take = [&](const std::string& input) {
         controller.receive(input, clock.elapsed() / 1000.0);
-        const std::vector<std::string> commands = controller.takeReceived();
+        controller.takeReceived();
+        const std::vector<std::string> commands = controller.takeReceivedText();
         if (verbose)
             for (const std::string& command : commands)
-                std::fprintf(stderr, "%.3f %s\n", clock.elapsed() / 1000.0, command.c_str());
+                std::fprintf(stderr, "%.3f %s\n", clock.elapsed() / 1000.0, visible(command).c_str());
         if (controller.hasOutput())
             pacer.send(controller.takeOutput());
     };

@@ -23,6 +23,14 @@ std::pair<int32_t, int32_t> degreesAndTenths(double t)
     return {static_cast<int32_t>(tenths / 10), static_cast<int32_t>(std::labs(tenths % 10))};
 }
 
+// Appends, dropping the older half once the list is full.
+void keepBounded(std::vector<std::string>& list, std::string entry)
+{
+    if (list.size() >= Controller::kReceivedLimit)
+        list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(list.size() / 2));
+    list.push_back(std::move(entry));
+}
+
 }  // namespace
 
 std::string makeIdentity(Kind kind, int motors, int timesPerDay)
@@ -43,6 +51,7 @@ Controller::Controller(Config config) : config_(std::move(config)), random_(conf
     if (config_.identity.empty())
         config_.identity = makeIdentity(config_.kind, 8, 8);
     registerPolls();
+    registerLiveCommands();
     logbook_.generate(config_.logbookEntries);
     logbook_.setFaults(config_.faults.logbook);
     logbook_.addCommands(*this);
@@ -132,8 +141,9 @@ void Controller::runCommands()
             fields.push_back(std::move(field));
             at = cr + 1;
         }
+        keepBounded(received_, it->first);
+        keepBounded(receivedText_, input_.substr(0, at));
         input_.erase(0, at);
-        received_.push_back(it->first);
         if (!silentAt(now_))
             it->second.command(*this, fields);
     }

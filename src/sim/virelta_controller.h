@@ -48,6 +48,7 @@ struct Config {
     int logbookEntries = 250;   // generated runs in the logbook at start
     Faults faults;
     MemoryFaults memoryFaults;
+    double timeSignalSeconds = 30;   // the indicator ends ("sts") this long after " sdr"
 };
 
 // The sixteen numbers of an "skd" reply.
@@ -93,6 +94,15 @@ public:
     // The names received since the last call. The simulator program takes
     // them after every read, so a long run keeps no growing list.
     std::vector<std::string> takeReceived() { return std::exchange(received_, {}); }
+    // The full text of every command, fields and their CRs included, as it
+    // came (" rhb8\r" and "down\r123\r" read "rhb8\rdown\r123\r"). Both
+    // lists keep only the latest kReceivedLimit entries.
+    const std::vector<std::string>& receivedText() const { return receivedText_; }
+    std::vector<std::string> takeReceivedText() { return std::exchange(receivedText_, {}); }
+    static constexpr std::size_t kReceivedLimit = 4096;
+
+    // "swl": the highest wind speed starts again from the current one.
+    void resetWindMax() { windMax_ = 0; }
 
 private:
     struct Entry {
@@ -101,6 +111,7 @@ private:
     };
     void runCommands();
     void registerPolls();
+    void registerLiveCommands();   // live_commands.cpp
     std::string garbage();
 
     Config config_;
@@ -110,6 +121,7 @@ private:
     std::string input_;
     std::string output_;
     std::vector<std::string> received_;
+    std::vector<std::string> receivedText_;
     double now_ = 0;
     bool forcedSilent_ = false;
     long long framesSent_ = 0;

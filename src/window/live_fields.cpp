@@ -42,9 +42,9 @@ QGroupBox* makeIndoorTemperatureGroup(QWidget* parent, const QString& s)
 
 QGroupBox* makeOutdoorTemperatureGroup(QWidget* parent, const QString& s)
 {
-    const QString minimum = s == QStringLiteral("2") ? QStringLiteral("AT_min2") : QStringLiteral("AT_Min") + s;
     return temperatureGroup(parent, QStringLiteral("Außentemperatur"), QStringLiteral("GroupBoxAussentemperatur") + s,
-                            QStringLiteral("AT_Aktuell") + s, minimum, QStringLiteral("AT_Max") + s);
+                            QStringLiteral("AT_Aktuell") + s, QStringLiteral("AT_Min") + s,
+                            QStringLiteral("AT_Max") + s);
 }
 
 }  // namespace lumivox

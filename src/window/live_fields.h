@@ -1,6 +1,7 @@
 #pragma once
 // The read-only fields that show live values; several pages carry the same
-// groups, told apart by a suffix of their control names ("", "2", "3").
+// groups, told apart by a suffix of their control names ("" here; the
+// temperature and heating pages lay out their "2" and "3" groups in a row).
 
 #include <QString>
 
@@ -9,12 +10,11 @@ class QWidget;
 
 namespace lumivox {
 
-// "Innentemperatur": IT_Aktuell<s>, IT_Min<s>, IT_Max<s>. The group is named
-// GroupBoxInnentemperatur<s> for suffix "" and "2" (the link shows or hides
-// those two by the controller's features).
+// "Innentemperatur": IT_Aktuell<s>, IT_Min<s>, IT_Max<s> in the group
+// GroupBoxInnentemperatur<s>, which the link shows or hides by the
+// controller's features.
 QGroupBox* makeIndoorTemperatureGroup(QWidget* parent, const QString& suffix);
-// "Außentemperatur": AT_Aktuell<s>, AT_Min<s> (AT_min2 on the temperature
-// page, as the controls were always named), AT_Max<s>.
+// "Außentemperatur": AT_Aktuell<s>, AT_Min<s>, AT_Max<s>.
 QGroupBox* makeOutdoorTemperatureGroup(QWidget* parent, const QString& suffix);
 
 }  // namespace lumivox

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "window/main_window.h"
+#include "file/file_actions.h"
 #include "link/controller_link.h"
 #include "link/demo_controller.h"
 #include "link/link_view.h"
@@ -15,8 +16,9 @@
 namespace {
 
 // LUMIVOX_SCREENSHOT=out.png: show the window (optionally a page given by
-// LUMIVOX_SCREENSHOT_PAGE, at a size "WxH" given by LUMIVOX_SCREENSHOT_SIZE),
-// let it run a few poll ticks, save a PNG, quit.
+// LUMIVOX_SCREENSHOT_PAGE, at a size "WxH" given by LUMIVOX_SCREENSHOT_SIZE,
+// with a settings file LUMIVOX_SCREENSHOT_FILE loaded), let it run a few poll
+// ticks, save a PNG, quit.
 void scheduleScreenshot(lumivox::TVirelta& window)
 {
     const QString out = qEnvironmentVariable("LUMIVOX_SCREENSHOT");
@@ -26,7 +28,12 @@ void scheduleScreenshot(lumivox::TVirelta& window)
     const QStringList size = qEnvironmentVariable("LUMIVOX_SCREENSHOT_SIZE").split(QLatin1Char('x'));
     if (size.size() == 2 && size[0].toInt() > 0 && size[1].toInt() > 0)
         window.resize(size[0].toInt(), size[1].toInt());
-    QTimer::singleShot(300, &window, [&window, page] { window.pageControl()->setCurrentIndex(page); });
+    const QString file = qEnvironmentVariable("LUMIVOX_SCREENSHOT_FILE");
+    QTimer::singleShot(300, &window, [&window, page, file] {
+        if (!file.isEmpty())
+            window.files().loadFile(file);
+        window.pageControl()->setCurrentIndex(page);
+    });
     QTimer::singleShot(4000, &window, [&window, out] {
         window.grab().save(out);
         QApplication::quit();

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "automation/automation_editors.h"
+#include "automation/live_controls.h"
 #include "window/widgets.h"
 #include "file/file_actions.h"
 #include "help/help_panel.h"
@@ -108,6 +109,7 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     new WeekPlanActions(*this);     // children of the window
     new UploadPreviewView(*this);
     transfers_ = std::make_unique<SettingsTransferView>(*this);
+    live_ = std::make_unique<LiveControls>(*this);
     // Last, so that it finds the help buttons of every page.
     help_ = new HelpPanel(this, [this](const QString& text) { dialogs_->error(text); });
     helpBox_ = help_->box();
@@ -126,6 +128,7 @@ TVirelta::~TVirelta()
     // The editors hold pointers into the widgets; let them go first.
     logbook_.reset();
     transfers_.reset();
+    live_.reset();
     files_.reset();
     link_.reset();
     automation_.reset();

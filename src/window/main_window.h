@@ -24,6 +24,7 @@ class FileActions;
 class HelpPanel;
 class LogbookView;
 class SettingsTransferView;
+class LiveControls;
 
 // The filter and default suffix of one file dialog.
 struct FileDialogSetup {
@@ -113,6 +114,7 @@ private:
     std::unique_ptr<FileActions> files_;
     std::unique_ptr<LogbookView> logbook_;
     std::unique_ptr<SettingsTransferView> transfers_;
+    std::unique_ptr<LiveControls> live_;
 
     QString startDirectory_;
     FileDialogSetup saveDialog1_;

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 
 #include "automation/automation_editors.h"
+#include "schedule/schedule_editor.h"
 #include "window/dialogs.h"
 #include "window/main_window.h"
 #include "window/widgets.h"
@@ -73,6 +75,10 @@ constexpr EditorNames kEditors[] = {
     {"RelF_Liste", "RelF_Raum", "RelF_Ein_Aus", "RelF_Ab_Auf", "Label29", "Help_Feuchte"},
     {"RA_Liste", "RA_Raum", "RA_Ein_Aus", "RA_Label2", "RA_Label0", "Help_Reversier"},
     {"Tast_Liste", "Tast_Raum", "Tast_Ein_Aus", "Tast_Dauer", "Label17", "Help_TA"},
+    {"PT_Liste", "PT_Raum", "PT_Ein_Aus", "PT_Schritte", "PT_Label_0", "Help_PT"},
+    {"IT_Liste", "IT_Raum", "IT_Ein_Aus", "IT_Ab_Auf", "IT_Label_0", "Help_IT"},
+    {"AT_Liste", "AT_Raum", "AT_Ein_Aus", "AT_Label_4", "AT_Label_0", "Help_AT"},
+    {"Heiz_Liste", "Heiz_Raum", "Heiz_Ein_Aus", "Heiz_Nacht_Temperatur", "Label25", "Help_Heiz"},
 };
 
 }  // namespace
@@ -88,6 +94,12 @@ TEST_F(Editors, StartUpSelectsFirstLineMotorOneAndOffWithValuesHidden)
     }
     EXPECT_EQ(get<QLineEdit>("RelF_kl_gr")->text(), QStringLiteral("F<"));
     EXPECT_EQ(get<QLineEdit>("RelF_Ab_Auf")->text(), arrowItemsUpDown()[1]);
+    const std::pair<const char*, QString> derived[] = {
+        {"IT_kl_gr", QStringLiteral("T<")}, {"IT_Ab_Auf", arrowItemsUpDown()[1]}, {"AT_gr_kl", QStringLiteral("T<")},
+        {"AT_kl_gr", QStringLiteral("T>")}, {"AT_Ab_Auf", arrowItemsUpDown()[0]},
+    };
+    for (const auto& [name, text] : derived)
+        EXPECT_EQ(get<QLineEdit>(name)->text(), text) << name;
     for (const char* label : {"BA_Label5", "DM_Label4", "DA_Label4"})
         EXPECT_EQ(get<QLabel>(label)->text(), QStringLiteral("Lux mittel"));
     for (const char* field : {"BA_LuxAktuell", "DM_LuxAktuell", "DA_LuxAktuell"})
@@ -305,4 +317,116 @@ TEST_F(Editors, MaskHeadControlsDoNotOverlap)
         EXPECT_LE(titleEnd, caption->geometry().right()) << e.caption;
         EXPECT_EQ(caption->text().right(9), QStringLiteral("EIN / AUS")) << e.caption;
     }
+}
+
+TEST_F(Editors, TemperatureRulesThroughTheMasks)
+{
+    doubleClick("IT_Liste", 0);   // T>, 22° over 20°
+    pick("IT_gr_kl", 1);
+    EXPECT_EQ(get<QComboBox>("IT_Schwelle_2")->currentText(), QStringLiteral("23°"));
+    EXPECT_EQ(model.InnenTemperatursteuerung[0][0].Gr_KL, 1);
+    EXPECT_EQ(model.InnenTemperatursteuerung[0][0].Schwelle1, 31);
+    EXPECT_EQ(model.InnenTemperatursteuerung[0][0].Schwelle2, 32);
+    EXPECT_EQ(get<QLineEdit>("IT_kl_gr")->text(), QStringLiteral("T>"));
+    pick("IT_Auf_Ab", 1);
+    EXPECT_EQ(get<QLineEdit>("IT_Ab_Auf")->text(), arrowItemsUpDown()[0]);
+    pick("IT_Schwelle_2", 0);   // -9° under T<: threshold 2 -8°, threshold 1 -9°
+    EXPECT_EQ(model.InnenTemperatursteuerung[0][0].Schwelle1, 0);
+    EXPECT_EQ(model.InnenTemperatursteuerung[0][0].Schwelle2, 1);
+
+    doubleClick("PT_Liste", 1);
+    pick("PT_von", 12);   // Bis 22:00 stays
+    pick("PT_bis", 8);    // Von follows to 08:00
+    EXPECT_EQ(model.ProportionaleTemperatursteuerung[0][1].Von, 8);
+    EXPECT_EQ(model.ProportionaleTemperatursteuerung[0][1].Bis, 8);
+    EXPECT_TRUE(line("PT_Liste", 1).contains(QStringLiteral("08:00 - 08:00")));
+
+    doubleClick("AT_Liste", 2);   // 2° below 5°
+    pick("AT_Schwelle_2", 10);    // 1°: threshold 1 moves to 0°
+    EXPECT_EQ(model.AussenTemperatursteuerung[0][2].Schwelle1, 9);
+    EXPECT_EQ(model.AussenTemperatursteuerung[0][2].Schwelle2, 10);
+}
+
+TEST_F(Editors, OutdoorDeaktivHidesThresholdTwoAndKeepsItsValues)
+{
+    doubleClick("AT_Liste", 0);
+    pick("AT_Stellzeit", 190);
+    pick("AT_Auf_Ab", 2);
+    const char* secondHalf[] = {"AT_Schwelle_2", "AT_Stellzeit", "AT_kl_gr", "AT_Ab_Auf", "AT_Label_3", "AT_Label_4"};
+    for (const char* name : secondHalf)
+        EXPECT_TRUE(get(name)->isHidden()) << name;
+    for (const char* name : {"AT_Schwelle_1", "AT_Auf_Ab", "AT_gr_kl", "AT_Label_1", "AT_Label_2"})
+        EXPECT_FALSE(get(name)->isHidden()) << name;
+    EXPECT_TRUE(line("AT_Liste", 0).endsWith(QStringLiteral("C        deaktiv! ")));
+
+    pick("AT_Auf_Ab", 0);
+    for (const char* name : secondHalf)
+        EXPECT_FALSE(get(name)->isHidden()) << name;
+    EXPECT_EQ(get<QLineEdit>("AT_Ab_Auf")->text(), arrowItemsUpDown()[1]);
+    EXPECT_EQ(get<QComboBox>("AT_Stellzeit")->currentText(), QStringLiteral("Dauer"));
+    EXPECT_TRUE(line("AT_Liste", 0).endsWith(QStringLiteral("C v  Dauer")));
+
+    doubleClick("AT_Liste", 0);   // off hides everything, whatever the direction
+    EXPECT_TRUE(get("AT_Schwelle_1")->isHidden());
+}
+
+TEST_F(Editors, PageEntryShowsTheDerivedFieldsOfTheRecord)
+{
+    model.InnenTemperatursteuerung[0][0].Richtung = 1;
+    model.InnenTemperatursteuerung[0][0].Gr_KL = 1;
+    model.AussenTemperatursteuerung[0][0].Richtung = 0;
+    enter("Wintergarten_Maske");
+    EXPECT_EQ(get<QLineEdit>("IT_Ab_Auf")->text(), arrowItemsUpDown()[0]);
+    EXPECT_EQ(get<QLineEdit>("IT_kl_gr")->text(), QStringLiteral("T>"));
+    EXPECT_EQ(get<QLineEdit>("AT_Ab_Auf")->text(), arrowItemsUpDown()[1]);
+}
+
+TEST_F(Editors, HeatingClickFlagsAndDayNightLeavesTheLine)
+{
+    clearFlags();
+    click("Heiz_Liste", 4);
+    EXPECT_EQ(model.HeizungsSteuerung[0][4].Geaendert, 1);
+    EXPECT_EQ(model.HeizungsSteuerung[0][3].Geaendert, 0);
+
+    doubleClick("Heiz_Liste", 4);
+    EXPECT_FALSE(get("Heiz_Tag_Nacht")->isHidden());
+    const QString before = line("Heiz_Liste", 4);
+    pick("Heiz_Tag_Nacht", 1);
+    EXPECT_EQ(model.HeizungsSteuerung[0][4].TagNacht, 1);
+    EXPECT_EQ(line("Heiz_Liste", 4), before);
+    pick("Heiz_Tag_Temperatur", 0);
+    EXPECT_EQ(line("Heiz_Liste", 4), QStringLiteral("Motor 5       EIN   Heizbetrieb      4,0°C     18,0°C"));
+}
+
+TEST_F(Editors, WeekOverviewFollowsTheHeatingEditorAndTheSwitchingTimes)
+{
+    window.FormActivate();   // the day timeline has its day and motor
+    auto* overview = get<QGroupBox>("WochenUebersicht");
+    auto colour = [&](const char* bar) { return get<QLabel>(bar)->palette().color(QPalette::Window); };
+    // Motor 3 on Monday: up at 06:00, down at 20:00.
+    model.Schaltzeit[0][2][0] = {0, 361, 39, 1, 0, 1};
+    model.Schaltzeit[0][2][1] = {1, 1201, 39, 1, 0, 1};
+    window.schedule().drawTimeline();
+    EXPECT_TRUE(overview->isHidden());   // "AUS"
+
+    doubleClick("Heiz_Liste", 2);
+    EXPECT_FALSE(overview->isHidden());
+    EXPECT_EQ(overview->title(), QStringLiteral("Wochenübersicht Tag-/ Nacht-Temperatur für Motor 3"));
+    EXPECT_EQ(get<QLabel>("Mo2")->text(), QStringLiteral("06:00"));
+    EXPECT_EQ(colour("Mo2"), QColor(Qt::red));
+    EXPECT_EQ(get<QLabel>("Mo2")->width(), 1201 * 605 / 1440 - 361 * 605 / 1440);
+    EXPECT_NE(colour("Mo3"), QColor(Qt::red));
+    for (int bar = 1; bar <= 9; ++bar)   // Tuesday has no time: an empty strip
+        EXPECT_EQ(get<QLabel>(qPrintable(QStringLiteral("Di%1").arg(bar)))->width(), 0) << bar;
+
+    pick("Heiz_Betriebsart", 1);
+    EXPECT_EQ(colour("Mo2"), QColor(Qt::cyan));
+
+    // A changed switching time shows with the next drawing of the timeline.
+    model.Schaltzeit[0][2][1].Uhrzeit = 0;
+    window.schedule().drawTimeline();
+    EXPECT_EQ(get<QLabel>("Mo2")->x() + get<QLabel>("Mo2")->width(), 605);
+
+    pick("Heiz_Ein_Aus", 1);
+    EXPECT_TRUE(overview->isHidden());
 }

@@ -139,6 +139,69 @@ TEST(AutomationLines, ReversingAndPushButton)
     });
 }
 
+TEST(AutomationLines, TemperatureAndHeating)
+{
+    const std::string head = kMotor1 + "  EIN";
+    auto indoor = [](auto change) {
+        rec::InnenTemperatursteuerung t = on(rec::InnenTemperatursteuerung{});
+        change(t);
+        return indoorLine(t, "Motor 1");
+    };
+    auto outdoor = [](auto change) {
+        rec::AussenTemperatursteuerung t = on(rec::AussenTemperatursteuerung{});
+        change(t);
+        return outdoorLine(t, "Motor 1");
+    };
+    rec::HeizungsSteuerung cooling = on(rec::HeizungsSteuerung{});
+    cooling.Betriebsart = 1;
+    cooling.TagTemperatur = 0;
+    cooling.NachtTemperatur = 255;
+    rec::ProportionaleTemperatursteuerung longRun = on(rec::ProportionaleTemperatursteuerung{});
+    longRun.MaxStellzeit = 189;
+    longRun.Richtung = 1;
+    longRun.SollTemperatur = 4;
+    expectLines({
+        {"PT defaults", proportionalLine(on(rec::ProportionaleTemperatursteuerung{}), "Motor 1"),
+         head + "  10:00 - 22:00  23\xB0" "C  ^  3\xB0" "C    40s    6"},
+        {"PT short set temperature, down, long run", proportionalLine(longRun, "Motor 1"),
+         head + "  10:00 - 22:00   5\xB0" "C  v  3\xB0" "C   999s    6"},
+        {"PT equal hours show both", proportionalLine([] {
+             rec::ProportionaleTemperatursteuerung t = on(rec::ProportionaleTemperatursteuerung{});
+             t.Bis = t.Von;
+             return t;
+         }(), "Motor 1"),
+         head + "  10:00 - 10:00  23\xB0" "C  ^  3\xB0" "C    40s    6"},
+        {"PT off", proportionalLine(rec::ProportionaleTemperatursteuerung{}, "Motor 1"), kMotor1 + "  AUS"},
+        {"IT defaults", indoor([](auto&) {}),
+         head + "  08:00 - 21:00  T>22\xB0" "C ^   T<20\xB0" "C v   40s"},
+        {"IT all day, T<, down, Dauer", indoor([](auto& t) {
+             t.Bis = t.Von;
+             t.Gr_KL = 1;
+             t.Schwelle1 = 4;
+             t.Richtung = 1;
+             t.Schwelle2 = 9;
+             t.Dauer = 190;
+         }),
+         head + "    ganzt\xE4gig    T<-5\xB0" "C v   T>0\xB0" "C ^ Dauer"},
+        {"AT defaults", outdoor([](auto&) {}), head + "   T<2\xB0" "C v   T>5\xB0" "C ^  40s"},
+        {"AT up, Dauer unpadded", outdoor([](auto& t) {
+             t.Richtung = 0;
+             t.Dauer = 190;
+         }),
+         head + "   T<2\xB0" "C ^   T>5\xB0" "C v  Dauer"},
+        {"AT deaktiv ends the line", outdoor([](auto& t) {
+             t.Schwelle1 = 0;
+             t.Richtung = 2;
+         }),
+         head + "   T<-9\xB0" "C        deaktiv! "},
+        {"heating switched on", heatingLine(on(rec::HeizungsSteuerung{}), "Motor 1"),
+         head + "   Heizbetrieb     21,0\xB0" "C     18,0\xB0" "C"},
+        {"cooling at both ends", heatingLine(cooling, "Motor 1"),
+         head + "   K\xFChlbetrieb      4,0\xB0" "C     29,5\xB0" "C"},
+        {"heating off", heatingLine(rec::HeizungsSteuerung{}, "Motor 1"), kMotor1 + "  AUS"},
+    });
+}
+
 TEST(FieldAccess, FindsFieldsByStemAndKeyAndChecksBounds)
 {
     SettingsImage image;

@@ -59,6 +59,27 @@ TEST(MaskRules, HumidityThresholds)
     });
 }
 
+// Temperature thresholds: index k = k-9 °C; indoor mode 0 "T>", 1 "T<"; the
+// outdoor pair is always "T<" whatever the mode.
+TEST(MaskRules, TemperatureThresholds)
+{
+    using namespace rules;
+    expectRules({
+        {"T>: threshold 1 picked equal to 2", indoorAfterFirst, {31, 31}, 0, {31, 30}},
+        {"T>: -9 for threshold 1", indoorAfterFirst, {0, 20}, 0, {1, 0}},
+        {"T>: 50 for threshold 2", indoorAfterSecond, {30, 59}, 0, {59, 58}},
+        {"T<: 50 for threshold 1", indoorAfterFirst, {59, 20}, 1, {58, 59}},
+        {"T<: -9 for threshold 2", indoorAfterSecond, {30, 0}, 1, {0, 1}},
+        {"T> to T< with 22 and 20", indoorAfterFirst, {31, 29}, 1, {31, 32}},
+        {"T>: apart stays", indoorAfterSecond, {31, 29}, 0, {31, 29}},
+        {"outdoor: threshold 2 at threshold 1", outdoorAfterSecond, {20, 20}, 0, {19, 20}},
+        {"outdoor: threshold 2 below threshold 1", outdoorAfterSecond, {20, 15}, 0, {14, 15}},
+        {"outdoor: -9 for threshold 2", outdoorAfterSecond, {20, 0}, 0, {0, 1}},
+        {"outdoor: 50 for threshold 1", outdoorAfterFirst, {59, 30}, 0, {58, 59}},
+        {"outdoor: apart stays", outdoorAfterFirst, {11, 14}, 0, {11, 14}},
+    });
+}
+
 TEST(MaskRules, HourWindowAllowsEqualHours)
 {
     using namespace rules;

@@ -21,13 +21,6 @@ using namespace lumivox;
 
 namespace {
 
-// Buttons of pages that other branches build; empty this list once they
-// are merged, so every name of the table must have its button.
-const QStringList kButtonsBuiltElsewhere = {
-    "Help_PT", "Help_IT", "Help_AT", "Help_Heiz", "Help_HandStrg", "Help_Logbuch",
-    "Help_Alarm", "Help_ZufallSpanne", "Help_SensorTypen", "Help_Wintergarten", "Help_GZS",
-};
-
 // Counts the times a widget is hidden.
 struct HideCounter : QObject {
     int hides = 0;
@@ -229,10 +222,6 @@ TEST_F(Help, EveryHelpButtonIsWiredAndLooksAlike)
     for (const HelpTopic& t : helpTopics()) {
         const QString name = QString::fromLatin1(t.button);
         const auto buttons = window.findChildren<QAbstractButton*>(name);
-        if (kButtonsBuiltElsewhere.contains(name)) {
-            EXPECT_LE(buttons.size(), 1) << t.button;
-            continue;
-        }
         ASSERT_EQ(buttons.size(), 1) << t.button;
         QAbstractButton* button = buttons.front();
         EXPECT_EQ(button->text(), QStringLiteral("?"));

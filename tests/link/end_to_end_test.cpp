@@ -13,6 +13,7 @@
 
 #include "core/settings_image.h"
 #include "link/controller_link.h"
+#include "link/live_commands.h"
 #include "link/status_probe.h"
 #include "sim_port.h"
 
@@ -242,4 +243,32 @@ TEST_F(EndToEnd, CliExitCodes)
         EXPECT_TRUE(out.contains(c.out)) << out.constData();
         EXPECT_TRUE(err.contains(c.err)) << err.constData();
     }
+}
+
+TEST_F(EndToEnd, LiveCommandsReachTheSimulatorAsSentAndTheLampEnds)
+{
+    SimProcess sim;
+    ASSERT_TRUE(sim.start({QStringLiteral("--baud"), QStringLiteral("9600"), QStringLiteral("--verbose"),
+                           QStringLiteral("--dcf-seconds"), QStringLiteral("1")}));
+    ASSERT_TRUE(link->openDevice(sim.path));
+    LiveCommands live(*link);
+    live.enterManualControl();
+    live.manualControl(8, 2);
+    live.leaveManualControl();
+    ASSERT_TRUE(waitUntil([&] { return sim.log.contains(" rhe\n"); })) << sim.log.constData();
+    EXPECT_TRUE(sim.log.contains(" rhi\n"));
+    EXPECT_TRUE(sim.log.contains(" rhb8\\rdown\\r123\\r\n")) << sim.log.constData();
+
+    // The lamp: both states seen, then the simulator ends the indicator.
+    int on = 0, off = 0;
+    bool ended = false;
+    QObject::connect(&live, &LiveCommands::signalState, [&](bool receiving) { ++(receiving ? on : off); });
+    QObject::connect(&live, &LiveCommands::timeSignalEnded, [&] { ended = true; });
+    live.startTimeSignal();
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] { live.timeSignalTick(); });
+    ticks.start(100);
+    EXPECT_TRUE(waitUntil([&] { return ended; }));
+    EXPECT_GT(on + off, 0);
+    EXPECT_GT(off, 0);
 }

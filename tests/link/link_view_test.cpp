@@ -436,3 +436,16 @@ TEST_F(LinkWindow, WindowFollowsVireltaSimOnAPseudoTerminal)
     EXPECT_TRUE(find("KeineVerbindung_Label")->isHidden());
     EXPECT_TRUE(waitUntil([&] { return text("IT_Aktuell2") == QStringLiteral("    -"); }));
 }
+
+// Every name the link looks up stands for exactly one control: a misspelt
+// name would otherwise be skipped in silence.
+TEST(LinkViewNames, EveryNamedPageAndControlExistsOnce)
+{
+    ScriptedDialogs dialogs;
+    TVirelta window(&dialogs);
+    for (const QString& name : LinkView::pageNames())
+        EXPECT_NE(window.page(name), nullptr) << qPrintable(name);
+    for (const QStringList& names : {LinkView::controlNames(), LinkView::logbookButtonNames()})
+        for (const QString& name : names)
+            EXPECT_EQ(window.findChildren<QWidget*>(name).size(), 1) << qPrintable(name);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "link/framing.h"
 #include "sim/virelta_controller.h"
 
@@ -129,4 +131,61 @@ TEST(SimController, DateWithoutTimeSignal)
     Controller c(config);
     EXPECT_EQ(c.date(3725), "01.01.00");
     EXPECT_EQ(c.time(3725), "01:02:05");
+}
+
+TEST(SimController, LiveCommandsAreRecordedWithTheirFields)
+{
+    Controller c(Config{});
+    c.receive(" rhi\r rhb8\r", 0);
+    c.receive("down\r123\r + sti\r rhe\r", 0);
+    EXPECT_EQ(c.receivedText(), (std::vector<std::string>{"rhi", "rhb8\rdown\r123\r", "sti", "rhe"}));
+    EXPECT_EQ(c.received(), (std::vector<std::string>{"rhi", "rhb", "sti", "rhe"}));
+    ASSERT_EQ(frames(c).size(), 1u);   // only the time answers
+}
+
+TEST(SimController, ReceivedListsStayBounded)
+{
+    Controller c(Config{});
+    for (std::size_t i = 0; i < Controller::kReceivedLimit + 10; ++i)
+        c.receive("slr", 0);
+    EXPECT_LE(c.received().size(), Controller::kReceivedLimit);
+    EXPECT_LE(c.receivedText().size(), Controller::kReceivedLimit);
+}
+
+TEST(SimController, TimeSignalPulsesEverySecondAndEndsAfterItsTime)
+{
+    Config config;
+    config.timeSignalSeconds = 3;
+    Controller c(config);
+    c.receive(" sdr", 100);
+    std::string states;
+    for (int i = 0; i < 30; ++i) {
+        c.receive(" sds", 100 + i / 10.0);
+        for (const auto& f : frames(c))
+            states += f.tag == "sds" ? f.payload.substr(0, 1) : f.tag;
+    }
+    // Three seconds of 100 ms requests: each second starts with a short pulse.
+    ASSERT_EQ(states.size(), 30u);
+    for (std::size_t second = 0; second < 3; ++second) {
+        const std::string s = states.substr(second * 10, 10);
+        EXPECT_EQ(s[0], '1') << states;
+        EXPECT_GE(std::count(s.begin(), s.end(), '0'), 7) << states;
+    }
+    c.receive(" sds", 103);
+    const auto end = frames(c);
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_EQ(end[0].tag, "sts");
+    c.receive(" sds", 103.1);   // after the end: the signal state again
+    EXPECT_EQ(frames(c)[0].tag, "sds");
+}
+
+TEST(SimController, WindResetStartsTheHighestWindAgain)
+{
+    Controller c(Config{});
+    int32_t highest = 0;
+    for (double t = 0; t < 60; t += 1)
+        highest = c.liveValues(t)[10];
+    ASSERT_GT(highest, c.liveValues(60)[9]);
+    c.receive("swl", 60);
+    EXPECT_EQ(c.liveValues(60)[10], c.liveValues(60)[9]);
 }

@@ -59,3 +59,18 @@ TEST(SimLogbook, ARunIsTheNewestEntryWithTheControllersClock)
     EXPECT_EQ(c.logbook().entry(Logbook::kCapacity).minute, secondOldest.minute);
     EXPECT_NE(oldest.minute, secondOldest.minute);
 }
+
+// A manual run from the PC lands in the logbook as a manual run; "off" moves
+// nothing and a motor outside 1 ... 8 is no motor.
+TEST(SimLogbook, ManualControlRunsAreLogged)
+{
+    Config config;
+    config.logbookEntries = 0;
+    Controller c(config);
+    c.receive(" rhi\r rhb3\rdown\r123\r + sti\r rhb5\roff\r123\r + sti\r rhb9\rup\r123\r + sti\r rhe\r", 0);
+    ASSERT_EQ(c.logbook().size(), 1u);
+    const LogRun& run = c.logbook().entry(1);
+    EXPECT_EQ(run.motor, 3);
+    EXPECT_FALSE(run.up);
+    EXPECT_EQ(run.cause, 4);
+}

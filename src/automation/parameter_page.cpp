@@ -1,0 +1,234 @@
+#include "automation/parameter_page.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "automation/automation_editors.h"
+#include "automation/page_parts.h"
+#include "automation/profile_copy.h"
+#include "core/record_tables.h"
+#include "core/text.h"
+#include "window/main_window.h"
+#include "window/widgets.h"
+
+namespace lumivox {
+
+namespace {
+
+QGroupBox* groupBox(QWidget* page, const char* name, const char* title, Box at, const char* help = nullptr)
+{
+    auto* group = new QGroupBox(QString::fromUtf8(title), page);
+    group->setObjectName(QString::fromLatin1(name));
+    group->setGeometry(at.x, at.y, at.w, at.h);
+    if (help)
+        helpButton(group, QString::fromLatin1(help))->setGeometry(at.w - 30, 14, 22, 22);
+    return group;
+}
+
+// The six selectors of the Parameter record: where each sits, its caption
+// and hint. The field, file key and items come from the record table.
+struct SelectorRow {
+    const char* name;       // objectName, the same as the field's
+    const char* group;      // objectName of its group box
+    const char* caption;    // UTF-8
+    const char* hint;       // UTF-8
+    int32_t rec::Parameter::*member;
+    Box at;                 // caption and selector in one row inside the group
+};
+
+constexpr int kCaptionW = 130;
+constexpr SelectorRow kSelectors[] = {
+    {"ZufallsZeitspanne", "GroupBox15", "Zufalls-Zeitspanne", "Für die Zufallsfunktion im Bereich \"Schaltzeiten\"",
+     &rec::Parameter::ZufallsZeitspanne, {8, 20, 80, 0}},
+    {"BeschattungsHysterese", "GroupBox_SensorTypen", "Beschattungs-Hysterese",
+     "Schalt-Hysterese des Helligkeitswertes bei Beschattungs-Automatik", &rec::Parameter::BeschattungsHysterese,
+     {8, 40, 70, 0}},
+    {"OffsetAussentemperatur", "GroupBox_SensorTypen", "Offset Außentemperatur", "Offset Außentemperatur",
+     &rec::Parameter::OffsetAussentemperatur, {8, 66, 70, 0}},
+    {"OffsetInnentemperatur", "GroupBox_SensorTypen", "Offset Innentemperatur", "Offset Innentemperatur",
+     &rec::Parameter::OffsetInnentemperatur, {8, 92, 70, 0}},
+    {"AktivesProfil", "GroupBox_WintergStrg", "Aktives Profil", "Umschalten zwischen Standard- und Alternativ-Profil",
+     &rec::Parameter::AktivesProfil, {8, 40, 80, 0}},
+    {"Heiz_Hysterese", "GroupBox_WintergStrg", "Schalt-Hysterese Heizung", "Schalt-Hysterese Heizung",
+     &rec::Parameter::Heiz_Hysterese, {8, 92, 80, 0}},
+};
+
+const ItemList& itemsOf(int32_t rec::Parameter::*member)
+{
+    for (const auto& field : tables::kParameterFields)
+        if (field.member == member)
+            return field.items();
+    static const ItemList none;
+    return none;
+}
+
+QComboBox* selector(const TVirelta& window, const SelectorRow& row)
+{
+    return control<QComboBox>(&window, QString::fromLatin1(row.name));
+}
+
+}  // namespace
+
+ParameterPage::ParameterPage(TVirelta& window) : window_(window)
+{
+    QWidget* page = window.page(QStringLiteral("Parameter"));
+    if (!page)
+        return;
+    groupBox(page, "GroupBox15", "Zufalls-Steuerung", {4, 0, 252, 52}, "Help_ZufallSpanne");
+    groupBox(page, "GroupBox_SensorTypen", "Sensor-Typen", {4, 56, 252, 122}, "Help_SensorTypen");
+    groupBox(page, "GroupBox_WintergStrg", "Wintergartensteuerungen", {4, 182, 252, 124}, "Help_Wintergarten");
+    buildSelectors(page);
+    buildAlarmSetup(page);
+    buildGroups(page);
+    buildAntenna(page);
+}
+
+void ParameterPage::buildSelectors(QWidget* page)
+{
+    for (const SelectorRow& row : kSelectors) {
+        auto* group = control<QGroupBox>(page, QString::fromLatin1(row.group));
+        auto* caption = new QLabel(QString::fromUtf8(row.caption), group);
+        caption->setObjectName(QString::fromLatin1(row.name) + QStringLiteral("_Label"));
+        caption->setGeometry(row.at.x, row.at.y, kCaptionW, 22);
+        auto* combo = new QComboBox(group);
+        combo->setObjectName(QString::fromLatin1(row.name));
+        combo->setToolTip(QString::fromUtf8(row.hint));
+        setItems(combo, itemsOf(row.member));
+        combo->setGeometry(row.at.x + kCaptionW, row.at.y, row.at.w, 22);
+        // A pick stores its index and nothing else; the profile also
+        // switches what every editor edits.
+        connect(combo, &QComboBox::activated, this, [this, member = row.member](int index) {
+            window_.model().Parameter.*member = index;
+            if (member == &rec::Parameter::AktivesProfil)
+                AktivesProfilClick(index);
+        });
+    }
+    auto* wintergarten = control<QGroupBox>(page, QStringLiteral("GroupBox_WintergStrg"));
+    auto* copyLabel = new QLabel(QStringLiteral("Standard-Profil kopieren "), wintergarten);
+    copyLabel->setObjectName(QStringLiteral("Parameter_Label6"));
+    copyLabel->setGeometry(8, 66, kCaptionW, 22);
+    auto* copy = new QPushButton(QStringLiteral("Jetzt kopieren"), wintergarten);
+    copy->setObjectName(QStringLiteral("Profil_Kopieren"));
+    copy->setToolTip(QStringLiteral("Kopiert alle Einstellungen des Standard-Profils auf das Alternativ-Profil"));
+    copy->setGeometry(8 + kCaptionW, 65, 80, 24);
+    connect(copy, &QPushButton::clicked, this, &ParameterPage::Profil_KopierenClick);
+}
+
+void ParameterPage::buildAlarmSetup(QWidget* page)
+{
+    QGroupBox* group = groupBox(page, "GroupBox_AlarmSetUp", "Alarm-Setup", {262, 0, 537, 112}, "Help_Alarm");
+    for (int m = 0; m < kMotors; ++m) {
+        QListWidget* list = arrowListBox(group, QStringLiteral("AS_%1").arg(m + 1), 20 + m * 54, 22, 53);
+        connect(list, &QListWidget::currentRowChanged, this, [this, m](int row) {
+            if (row >= 0)
+                window_.model().AlarmPattern[m] = row;
+        });
+    }
+    auto* status = new QLabel(QStringLiteral("Status"), group);
+    status->setObjectName(QStringLiteral("Label31"));
+    status->setGeometry(454, 40, 70, 16);
+    auto* field = new QLineEdit(QStringLiteral("Kein Alarm"), group);
+    field->setObjectName(QStringLiteral("AlarmStatus"));
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::NoFocus);
+    field->setGeometry(440, 58, 88, 22);
+}
+
+void ParameterPage::buildGroups(QWidget* page)
+{
+    QGroupBox* group =
+        groupBox(page, "GroupBox_GZS", "Gruppen-Zentralsteuerung", {262, 116, 537, 224}, "Help_GZS");
+    constexpr int kNameW = 110, kHeadingX = 126, kTop = 40, kRow = 22;
+    auto* heading = new QLabel(QStringLiteral("Gruppe 1      Gruppe 2      Gruppe 3      Gruppe 4"), group);
+    heading->setObjectName(QStringLiteral("Label20"));
+    heading->setGeometry(kHeadingX, 20, 400, 16);
+    // Each column of boxes stands under its title in the heading.
+    const QFontMetrics fm(heading->font());
+    for (int g = 0; g < 4; ++g) {
+        const QString title = QStringLiteral("Gruppe %1").arg(g + 1);
+        const int centre = kHeadingX + fm.horizontalAdvance(heading->text().left(heading->text().indexOf(title))) +
+                           fm.horizontalAdvance(title) / 2;
+        for (int m = 0; m < kMotors; ++m) {
+            auto* box = new QCheckBox(group);
+            box->setObjectName(QStringLiteral("CheckBox%1").arg(8 * g + m + 1));
+            if (g == 0) {
+                // The motor name stands left of the first column.
+                box->setLayoutDirection(Qt::RightToLeft);
+                box->setGeometry(centre + 9 - kNameW, kTop + m * kRow, kNameW, 20);
+            } else {
+                box->setGeometry(centre - 9, kTop + m * kRow, 18, 20);
+            }
+        }
+    }
+}
+
+void ParameterPage::buildAntenna(QWidget* page)
+{
+    QGroupBox* group = groupBox(page, "GroupBox14", "Antennenausrichtung", {4, 310, 252, 60});
+    auto* button = new QPushButton(QStringLiteral("DCF-77 Empfangs-Indikator"), group);
+    button->setObjectName(QStringLiteral("DCF77Button"));
+    button->setToolTip(QStringLiteral("Zur Kontrolle der DCF-77 Antenne (Zeit-Funksignal)"));
+    button->setGeometry(8, 22, 170, 26);
+    auto* lamp = new ShapeWidget(QStringLiteral("DCF_LED"), QColor(0x00, 0x80, 0x00), group);
+    lamp->setShape(ShapeWidget::Shape::Circle);
+    lamp->setFixedSize(20, 20);
+    lamp->move(200, 25);
+    lamp->setToolTip(QStringLiteral("Sollte regelmäßig blinken, andernfalls DCF-77-Antenne justieren"));
+    lamp->hide();
+}
+
+QListWidget* ParameterPage::alarmList(int motor) const
+{
+    return control<QListWidget>(&window_, QStringLiteral("AS_%1").arg(motor + 1));
+}
+
+void ParameterPage::startUp()
+{
+    ParameterEnter();
+}
+
+void ParameterPage::ParameterEnter()
+{
+    const SettingsImage& model = window_.model();
+    for (int m = 0; m < kMotors; ++m) {
+        const QString name = fromWindows1252(model.MotorNamen[m]);
+        if (auto* label = control<QLabel>(&window_, QStringLiteral("AS_%1_Label").arg(m + 1)))
+            label->setText(name);
+        if (auto* box = control<QCheckBox>(&window_, QStringLiteral("CheckBox%1").arg(m + 1)))
+            box->setText(name);
+        // A reaction outside the three rows selects none.
+        if (QListWidget* list = alarmList(m)) {
+            const int32_t row = model.AlarmPattern[m];
+            list->setCurrentRow(row >= 0 && row < list->count() ? row : -1);
+        }
+    }
+    for (const SelectorRow& row : kSelectors)
+        if (QComboBox* combo = selector(window_, row)) {
+            const int32_t index = model.Parameter.*row.member;
+            combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+        }
+}
+
+void ParameterPage::AktivesProfilClick(int index)
+{
+    if (index < 0 || index >= kProfiles)
+        return;
+    SettingsImage& model = window_.model();
+    model.Parameter.AktivesProfil = index;
+    model.BearbeitetesProfil = index;
+    window_.automation().showProfileLabels();
+}
+
+void ParameterPage::Profil_KopierenClick()
+{
+    copyStandardToAlternative(window_.model());
+}
+
+}  // namespace lumivox
