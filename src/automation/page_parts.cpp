@@ -99,7 +99,9 @@ QListWidget* arrowListBox(QWidget* parent, const QString& name, int x, int y, in
     list->viewport()->setCursor(Qt::PointingHandCursor);
     list->setGeometry(x, y, kWidth, 3 * kRow + 2 * list->frameWidth());
     list->setCurrentRow(1);
-    auto* label = new QLabel(parent);
+    // A motor name wider than its column ends in "…" instead of running
+    // into its neighbours.
+    auto* label = new ElidedLabel(parent);
     label->setObjectName(name + QStringLiteral("_Label"));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setGeometry(x + (kWidth - labelWidth) / 2, list->geometry().bottom() + 3, labelWidth, 14);
