@@ -47,7 +47,8 @@ struct Transfer : ::testing::Test {
     std::unique_ptr<SettingsDownload> download;
     std::unique_ptr<SettingsUpload> upload;
 
-    void make(virelta_sim::Config config = {})
+    // identify: run the polls that read the controller's identity.
+    void make(virelta_sim::Config config = {}, bool identify = true)
     {
         image.initialise();
         auto sim = std::make_unique<SimLinePort>(std::move(config));
@@ -58,6 +59,8 @@ struct Transfer : ::testing::Test {
         ASSERT_TRUE(link->openComPort(1));
         download = std::make_unique<SettingsDownload>(*link, watch);
         upload = std::make_unique<SettingsUpload>(*link, watch);
+        if (!identify)
+            return;
         for (int i = 0; i < 2; ++i) {   // the identity arrives, then is read
             link->pollTick();
             drain();
@@ -180,15 +183,7 @@ TEST_F(Transfer, NoUploadBeforeTheTimeSignalNorAStepWithoutOne)
 // identity nothing is known of the controller: no transfer may start.
 TEST_F(Transfer, NoTransferBeforeAControllerHasAnswered)
 {
-    image.initialise();
-    auto sim = std::make_unique<SimLinePort>(virelta_sim::Config{});
-    port = sim.get();
-    link = std::make_unique<ControllerLink>(image, std::move(sim));
-    link->setWritesPortFile(false);
-    link->setSendsLogRestart(false);
-    ASSERT_TRUE(link->openComPort(1));
-    download = std::make_unique<SettingsDownload>(*link, watch);
-    upload = std::make_unique<SettingsUpload>(*link, watch);
+    make({}, false);
     const SettingsImage before = image;
     EXPECT_FALSE(download->start());
     EXPECT_EQ(upload->start(), SettingsUpload::Start::LinkDown);
