@@ -86,8 +86,13 @@ std::optional<int32_t> parseDecimal(std::string_view text)
         text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ')
         text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+')
+    // One sign at most: from_chars reads a "-" itself, so a "+" goes first
+    // and must not leave "+-5" behind as -5.
+    if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
+        if (text.starts_with('-'))
+            return std::nullopt;
+    }
     if (text.empty())
         return std::nullopt;
     int32_t value = 0;
