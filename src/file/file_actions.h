@@ -15,6 +15,11 @@ class FileActions : public QObject {
 public:
     explicit FileActions(TVirelta& window);
 
+    // The 32 group boxes into the model's masks and back; the transfers
+    // use them too.
+    void packGroupMasks();
+    void unpackGroupMasks();
+
 public slots:
     void SaveToDisk_ButtonClick();
     void Read_From_DiskClick();
@@ -23,8 +28,6 @@ private:
     // CheckBox1 .. CheckBox32 of the group page, or nothing while that page
     // does not exist; the model's masks are then the only copy.
     std::array<QCheckBox*, 32> groupBoxes() const;
-    void packGroupMasks();
-    void unpackGroupMasks();
 
     TVirelta& window_;
 };

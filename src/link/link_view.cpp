@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "window/main_window.h"
+#include "window/transfer_controls.h"
 #include "core/text.h"
 #include "window/widgets.h"
 #include "link/live_pages.h"
@@ -219,19 +220,7 @@ void LinkView::applyFeatures(const DeviceFeatures& f)
         window_.setPageVisible(QString::fromLatin1(page.name), page.when(f));
     setShown(window_, "KeineVerbindung_Label", false);
 
-    // Both pairs of transfer buttons sit on the same spot; the controller's
-    // kind picks the pair.
-    const char* shownPair[] = {"Send_Button_WS", "Read_Button_WS"};
-    const char* hiddenPair[] = {"Send_Button_RS", "Read_Button_RS"};
-    if (!f.Conservatory)
-        std::swap(shownPair, hiddenPair);
-    for (const char* name : shownPair)
-        if (QWidget* w = control(&window_, QString::fromLatin1(name))) {
-            w->setEnabled(true);
-            w->show();
-        }
-    for (const char* name : hiddenPair)
-        setShown(window_, name, false);
+    showTransferButtons(window_, f);
     setLogbookButtonsEnabled(true);
 
     for (const Shown& c : kControls)

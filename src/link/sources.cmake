@@ -3,12 +3,15 @@ list(APPEND DOMAIN_SOURCES
   src/link/features.cpp
   src/link/live_values.cpp
   src/link/port_file.cpp
+  src/link/settings_wire.cpp
 )
 list(APPEND LINK_SOURCES
   src/link/line_port.cpp
   src/link/controller_link.cpp
   src/link/status_probe.cpp
   src/link/demo_controller.cpp
+  src/link/transfer_watch.cpp
+  src/link/settings_transfer.cpp
 )
 list(APPEND GUI_SOURCES
   src/link/link_view.cpp

@@ -17,6 +17,7 @@
 #include "file/file_actions.h"
 #include "link/link_view.h"
 #include "schedule/schedule_editor.h"
+#include "window/settings_transfer_view.h"
 
 namespace lumivox {
 
@@ -106,6 +107,7 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     automation_ = std::make_unique<AutomationEditors>(*this);
     link_ = std::make_unique<LinkView>(*this);
     files_ = std::make_unique<FileActions>(*this);
+    transfers_ = std::make_unique<SettingsTransferView>(*this);
 
     connect(pages_, &QTabWidget::currentChanged, this, &TVirelta::Parameter_MaskeChange);
 
@@ -119,6 +121,7 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
 TVirelta::~TVirelta()
 {
     // The editors hold pointers into the widgets; let them go first.
+    transfers_.reset();
     files_.reset();
     link_.reset();
     automation_.reset();

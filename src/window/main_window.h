@@ -21,6 +21,7 @@ class ScheduleEditor;
 class AutomationEditors;
 class LinkView;
 class FileActions;
+class SettingsTransferView;
 
 // The filter and default suffix of one file dialog.
 struct FileDialogSetup {
@@ -57,6 +58,7 @@ public:
     AutomationEditors& automation() { return *automation_; }
     LinkView& link() { return *link_; }
     FileActions& files() { return *files_; }
+    SettingsTransferView& transfers() { return *transfers_; }
 
     const QString& startDirectory() const { return startDirectory_; }
     const FileDialogSetup& saveDialog1() const { return saveDialog1_; }
@@ -104,6 +106,7 @@ private:
     std::unique_ptr<AutomationEditors> automation_;
     std::unique_ptr<LinkView> link_;
     std::unique_ptr<FileActions> files_;
+    std::unique_ptr<SettingsTransferView> transfers_;
 
     QString startDirectory_;
     FileDialogSetup saveDialog1_;

@@ -5,4 +5,6 @@ list(APPEND GUI_SOURCES
   src/window/dialogs.cpp
   src/window/widgets.cpp
   src/window/live_fields.cpp
+  src/window/transfer_controls.cpp
+  src/window/settings_transfer_view.cpp
 )

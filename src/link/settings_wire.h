@@ -1,0 +1,137 @@
+#pragma once
+// The settings on the wire: one table of record codecs that both the
+// download (frame -> image) and the upload (image -> command lines) read, so
+// a field's conversion is written once. Standard library only.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/settings_image.h"
+#include "link/features.h"
+
+namespace lumivox::wire {
+
+// How one stored index travels.
+enum class Codec {
+    Offset,      // wire = index + offset
+    TwoWay,      // wire 1 <-> index 0, anything else <-> 1 (on/off, inverted choices)
+    HeatMode,    // wire 1 = heating (0); received 0 is cooling (1), anything else heating
+    UpDownOff,   // wire 1 <-> 0, 0 <-> 1, 2 stays (deactivated)
+    WindSpeed,   // wire = (index + 1) * 5; back: wire / 5 - 1
+};
+
+struct Field {
+    Codec codec = Codec::Offset;
+    int offset = 0;
+};
+
+int32_t toWire(Field field, int32_t index);
+int32_t fromWire(Field field, int32_t wire);
+
+// A record of an automatic, per profile and motor; the fields after
+// profile and motor, in wire order, point into the record.
+struct RecordRef {
+    std::vector<int32_t*> fields;
+    int32_t* changed = nullptr;
+};
+
+// One automatic: its download tag, upload command and everything shown.
+struct AutomaticCodec {
+    const char* tag;            // "sbp"
+    const char* command;        // " rbp"
+    const char* status;         // panel 6 while its frames arrive
+    const char* failure;        // panel 5 when a check number is wrong
+    const char* list;           // prefix of the list rebuilt: "BA"
+    int uploadStep;             // its step of the upload
+    const char* uploadStatus;   // panel 6 while it is sent
+    int progressStep;           // upload progress per (profile, motor)
+    std::vector<Field> fields;
+    RecordRef (*record)(SettingsImage& image, int profile, int motor);
+};
+
+const std::vector<AutomaticCodec>& automaticCodecs();
+const AutomaticCodec* automaticCodec(std::string_view tag);
+
+// The single-number parameters: "szz" stores N0 - offset; " rzz" sends the
+// index + offset twice.
+struct ParameterCodec {
+    const char* tag;
+    const char* command;
+    int32_t rec::Parameter::*member;
+    int offset;
+    int uploadStep;
+    const char* uploadStatus;
+    int progress;
+};
+const std::vector<ParameterCodec>& parameterCodecs();
+
+// What one received frame did to the image.
+struct FrameResult {
+    bool handled = false;        // a tag of the settings transfer
+    bool stored = false;         // the image changed
+    std::string status;          // panel 6; empty: unchanged
+    std::string failure;         // panel 5; empty: no failure
+    std::string badNumber;       // a payload number that is no decimal integer
+    const char* list = nullptr;  // the list to rebuild, stored or not
+    bool lastFrame = false;      // the download's last switching time
+    bool names = false, alarm = false, groups = false, parameters = false, profile = false;
+    int motor = -1;              // 0-based motor of a name or an alarm reaction
+};
+
+// What the controller reports it holds; the arrays bound every count.
+struct Extent {
+    int motors = 0;   // 0 ... 8
+    int times = 0;    // 0 ... 8
+    static Extent of(const DeviceFeatures& f);
+};
+
+// Applies one received frame to the image. A frame whose check number does
+// not match, whose profile, motor, day or number lies outside the image, or
+// whose numbers do not parse stores nothing.
+FrameResult applyFrame(SettingsImage& image, std::string_view tag, std::string_view payload, Extent extent);
+
+// Line 6 of both switching-time lists while a download runs, alone at its
+// start and then followed by what is being read.
+inline constexpr const char* kDownloadListText = "                              Lese Daten von Steuerung ...";
+std::string downloadListLine(const std::string& status);
+
+// The three-letter requests of a download, in order.
+std::vector<std::string> downloadRequests(const DeviceFeatures& f);
+// The progress estimates, in characters.
+int downloadMaximum(const DeviceFeatures& f);
+int uploadMaximum(const DeviceFeatures& f);
+
+// A flag the upload looks at: a switching time (table -1: day, motor,
+// number) or an automatic record (table index: profile, motor).
+struct FlagRef {
+    int table = -1;
+    int a = 0, b = 0, c = 0;
+    int32_t& in(SettingsImage& image) const;
+    bool operator==(const FlagRef&) const = default;
+};
+
+struct UploadBlock {
+    int step = 0;             // for "Fehler " + step of the block after it
+    std::string status;       // panel 6 while it is sent (Windows-1252)
+    std::string wire;         // the exact bytes sent
+    int progress = 0;         // added to TxDCount
+    std::vector<std::string> records;   // the wire text of each record, for reports
+    std::vector<FlagRef> flags;         // the flagged records it carries
+};
+
+// What an upload sends, block by block, from the image as it is: flagged
+// records plus the closing record of every block.
+std::vector<UploadBlock> uploadPlan(const SettingsImage& image, const DeviceFeatures& f);
+
+// The step an acknowledgement of the last block reports when it failed.
+inline constexpr int kUploadEndStep = 18;
+
+// The lines of one record: command, then each number and name with CR.
+std::string commandLine(std::string_view command, const std::vector<std::string>& fields);
+
+// A motor name as the controller takes it: exactly 12 characters.
+std::string nameField(const std::string& name);
+
+}  // namespace lumivox::wire

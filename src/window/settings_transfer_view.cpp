@@ -1,0 +1,129 @@
+#include "window/settings_transfer_view.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QListWidget>
+#include <QProgressBar>
+
+#include "automation/automation_editors.h"
+#include "automation/list_mask_editor.h"
+#include "core/text.h"
+#include "file/file_actions.h"
+#include "link/link_view.h"
+#include "schedule/schedule_editor.h"
+#include "window/main_window.h"
+#include "window/transfer_controls.h"
+#include "window/widgets.h"
+
+namespace lumivox {
+
+namespace {
+
+// In the order a finished download refreshes them.
+constexpr const char* kRefreshedPages[] = {"Beschattung_Maske", "Wind_Regen_Maske", "Wintergarten_Maske"};
+
+}  // namespace
+
+SettingsTransferView::SettingsTransferView(TVirelta& window)
+    : QObject(&window),
+      window_(window),
+      download_(window.link().controller(), watch_),
+      upload_(window.link().controller(), watch_)
+{
+    ControllerLink& link = window_.link().controller();
+    watch_.follow(link);
+    controls_ = new TransferControls(window_, control<QProgressBar>(&window_, QStringLiteral("ProgressBar")),
+                                     QStringLiteral("Abbrechen_Button"), watch_);
+
+    for (const char* name : {"Send_Button_WS", "Send_Button_RS"})
+        if (auto* b = control<QAbstractButton>(&window_, QString::fromLatin1(name)))
+            connect(b, &QAbstractButton::clicked, this, &SettingsTransferView::Read_ButtonClick);
+    for (const char* name : {"Read_Button_WS", "Read_Button_RS"})
+        if (auto* b = control<QAbstractButton>(&window_, QString::fromLatin1(name)))
+            connect(b, &QAbstractButton::clicked, this, &SettingsTransferView::Send_ButtonClick);
+
+    connect(&download_, &SettingsDownload::started, this, [this](int maximum) {
+        window_.schedule().clearForDownload();
+        window_.files().unpackGroupMasks();
+        controls_->begin(maximum, true);
+    });
+    connect(&download_, &SettingsDownload::frameApplied, this, &SettingsTransferView::showFrame);
+    connect(&download_, &SettingsDownload::finished, this, [this] {
+        window_.schedule().finishDownload();
+        controls_->end();
+        refreshPages();
+    });
+    connect(&download_, &SettingsDownload::aborted, this, [this] {
+        controls_->end();
+        showRestoredImage();
+    });
+
+    connect(&upload_, &SettingsUpload::started, this, [this](int maximum) { controls_->begin(maximum, false); });
+    connect(&upload_, &SettingsUpload::blockSent, controls_, &TransferControls::setProgress);
+    connect(&upload_, &SettingsUpload::finished, controls_, &TransferControls::end);
+    connect(&upload_, &SettingsUpload::aborted, controls_, &TransferControls::end);
+}
+
+SettingsTransferView::~SettingsTransferView() = default;
+
+void SettingsTransferView::Read_ButtonClick()
+{
+    download_.start();
+}
+
+void SettingsTransferView::Send_ButtonClick()
+{
+    // The group page's boxes are the masks the user sees.
+    window_.files().packGroupMasks();
+    if (upload_.start() == SettingsUpload::Start::NoTimeSignal)
+        window_.dialogs().information(SettingsUpload::kNoTimeSignalMessage);
+}
+
+void SettingsTransferView::showFrame(const wire::FrameResult& r)
+{
+    if (!r.status.empty())
+        window_.schedule().showDownloadStatus(fromWindows1252(r.status));
+    if (r.list)
+        window_.automation().rebuildList(QString::fromLatin1(r.list));
+    if (r.names)
+        emit window_.motorNamesChanged();
+    if (r.alarm)
+        showAlarm(r.motor);
+    if (r.groups)
+        window_.files().unpackGroupMasks();
+    if (r.profile)
+        window_.automation().showProfileLabels();
+}
+
+void SettingsTransferView::showAlarm(int motor)
+{
+    const QString name = QStringLiteral("AS_%1").arg(motor + 1);
+    const int item = window_.model().AlarmPattern[motor];
+    if (auto* list = control<QListWidget>(&window_, name))
+        list->setCurrentRow(item);
+    else if (auto* combo = control<QComboBox>(&window_, name))
+        combo->setCurrentIndex(item);
+}
+
+void SettingsTransferView::refreshPages()
+{
+    for (const char* page : kRefreshedPages)
+        window_.automation().refreshPage(QString::fromLatin1(page));
+    window_.schedule().CB_WochentagClick();
+    emit window_.motorNamesChanged();   // the manual-control labels among them
+    window_.automation().refreshPage(QStringLiteral("Parameter"));
+}
+
+void SettingsTransferView::showRestoredImage()
+{
+    window_.files().unpackGroupMasks();
+    emit window_.motorNamesChanged();
+    window_.schedule().refreshAfterLoad();
+    for (const wire::AutomaticCodec& c : wire::automaticCodecs())
+        window_.automation().rebuildList(QString::fromLatin1(c.list));
+    for (int m = 0; m < kMotors; ++m)
+        showAlarm(m);
+    refreshPages();
+}
+
+}  // namespace lumivox

@@ -1,0 +1,47 @@
+#pragma once
+// The two transfer buttons on the window: "Steuerung --> PC" runs the
+// download, "PC --> Steuerung" the upload; both show their progress and
+// can be cancelled, and the editors follow what arrived.
+
+#include <QObject>
+
+#include "link/settings_transfer.h"
+#include "link/transfer_watch.h"
+
+namespace lumivox {
+
+class TVirelta;
+class TransferControls;
+
+class SettingsTransferView : public QObject {
+    Q_OBJECT
+public:
+    explicit SettingsTransferView(TVirelta& window);
+    ~SettingsTransferView() override;
+
+    SettingsDownload& download() { return download_; }
+    SettingsUpload& upload() { return upload_; }
+    TransferWatch& watch() { return watch_; }
+    TransferControls& controls() { return *controls_; }
+
+public slots:
+    void Read_ButtonClick();   // "Steuerung --> PC"
+    void Send_ButtonClick();   // "PC --> Steuerung"
+
+private:
+    void showFrame(const wire::FrameResult& r);
+    // The pages that show the image, refreshed in the order of a finished
+    // download; a page that is not built yet is left out.
+    void refreshPages();
+    // After an aborted download: everything shown as the image is again.
+    void showRestoredImage();
+    void showAlarm(int motor);
+
+    TVirelta& window_;
+    TransferWatch watch_;
+    SettingsDownload download_;
+    SettingsUpload upload_;
+    TransferControls* controls_ = nullptr;
+};
+
+}  // namespace lumivox
