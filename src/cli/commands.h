@@ -8,5 +8,6 @@ namespace lumivox::cli {
 int runStatus(const QStringList& args);      // status_command.cpp
 int runCheck(const QStringList& args);       // file_commands.cpp
 int runNormalize(const QStringList& args);   // file_commands.cpp
+int runLogbook(const QStringList& args);     // logbook_command.cpp
 
 }  // namespace lumivox::cli

@@ -17,6 +17,7 @@ const Command kCommands[] = {
     {"status", "status --port DEVICE|COMn", lumivox::cli::runStatus},
     {"check", "check FILE.vsz", lumivox::cli::runCheck},
     {"normalize", "normalize IN.vsz OUT.vsz", lumivox::cli::runNormalize},
+    {"logbook", "logbook --port DEVICE|COMn [--out FILE.vlf]", lumivox::cli::runLogbook},
 };
 
 int usage()

@@ -4,6 +4,7 @@ list(APPEND DOMAIN_SOURCES
   src/link/live_values.cpp
   src/link/port_file.cpp
   src/link/settings_wire.cpp
+  src/link/logbook_lines.cpp
 )
 list(APPEND LINK_SOURCES
   src/link/line_port.cpp
@@ -12,8 +13,11 @@ list(APPEND LINK_SOURCES
   src/link/demo_controller.cpp
   src/link/transfer_watch.cpp
   src/link/settings_transfer.cpp
+  src/link/stall_watch.cpp
+  src/link/logbook_session.cpp
 )
 list(APPEND GUI_SOURCES
   src/link/link_view.cpp
   src/link/live_pages.cpp
+  src/link/logbook_view.cpp
 )

@@ -178,9 +178,13 @@ int main(int argc, char** argv)
     const QCommandLineOption garbageOpt(QStringLiteral("garbage"), QStringLiteral("Send junk between frames."));
     const QCommandLineOption corruptOpt(QStringLiteral("corrupt-every"), QStringLiteral("Damage every n-th frame."), QStringLiteral("n"));
     const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Seed of the random faults and chunks."), QStringLiteral("n"), QStringLiteral("1"));
+    const QCommandLineOption logEntriesOpt(QStringLiteral("log-entries"), QStringLiteral("Runs in the logbook at start (default 250)."), QStringLiteral("n"), QStringLiteral("250"));
+    const QCommandLineOption logBadCheckOpt(QStringLiteral("log-bad-check"), QStringLiteral("Send logbook entry n with a wrong check number."), QStringLiteral("n"));
+    const QCommandLineOption logNoEndOpt(QStringLiteral("log-no-end"), QStringLiteral("End no logbook read with its end frame."));
     const QCommandLineOption verboseOpt(QStringLiteral("verbose"), QStringLiteral("Log every command received to stderr."));
     parser.addOptions({deviceOpt, linkOpt, kindOpt, motorsOpt, timesOpt, identityOpt, firmwareOpt, noSignalOpt, baudOpt,
                        chunksOpt, silentAfterOpt, silentForOpt, garbageOpt, corruptOpt, seedOpt, verboseOpt});
+    parser.addOptions({logEntriesOpt, logBadCheckOpt, logNoEndOpt});
     parser.process(app);
 
     virelta_sim::Config config;
@@ -209,6 +213,9 @@ int main(int argc, char** argv)
         config.faults.silentFor = parser.value(silentForOpt).toDouble();
     config.faults.garbage = parser.isSet(garbageOpt);
     config.faults.corruptEvery = parser.value(corruptOpt).toInt();
+    config.logbookEntries = std::clamp(parser.value(logEntriesOpt).toInt(), 0, static_cast<int>(virelta_sim::Logbook::kCapacity));
+    config.faults.logbook.badCheckAt = parser.value(logBadCheckOpt).toInt();
+    config.faults.logbook.noEndFrame = parser.isSet(logNoEndOpt);
     const bool verbose = parser.isSet(verboseOpt);
 
     Line line;

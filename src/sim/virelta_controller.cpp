@@ -43,6 +43,9 @@ Controller::Controller(Config config) : config_(std::move(config)), random_(conf
     if (config_.identity.empty())
         config_.identity = makeIdentity(config_.kind, 8, 8);
     registerPolls();
+    logbook_.generate(config_.logbookEntries);
+    logbook_.setFaults(config_.faults.logbook);
+    logbook_.addCommands(*this);
 }
 
 void Controller::registerPolls()
@@ -57,8 +60,6 @@ void Controller::registerPolls()
             payload += std::to_string(n) + ",";
         c.reply("skd", payload);
     });
-    // Restart of the logbook read: nothing to answer.
-    addCommand("slr", 0, [](Controller&, const Fields&) {});
 }
 
 void Controller::addCommand(const std::string& name, int fieldCount, Command command)

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "sim/logbook.h"
+
 namespace virelta_sim {
 
 enum class Kind { Conservatory, Shading, Plain };
@@ -32,6 +34,7 @@ struct Faults {
     double silentFor = -1;     // then answer again after this long; < 0: never
     bool garbage = false;      // junk (and now and then a stray end marker) between frames
     int corruptEvery = 0;      // every n-th frame damaged (payload, then end marker, in turn)
+    LogbookFaults logbook;
 };
 
 struct Config {
@@ -41,6 +44,7 @@ struct Config {
     bool timeSignal = true;     // false: date "01.01.00", time counting from 00:00:00
     long long startEpoch = 0;   // wall-clock seconds at time 0 (with timeSignal)
     unsigned seed = 1;
+    int logbookEntries = 250;   // generated runs in the logbook at start
     Faults faults;
 };
 
@@ -73,6 +77,8 @@ public:
     std::string date(double now) const;
     std::string time(double now) const;
     const Config& config() const { return config_; }
+    // Runs are logged here (Logbook::addRun) by whatever moves a motor.
+    Logbook& logbook() { return logbook_; }
     double now() const { return now_; }
 
     // Command names in the order received, for tests and the log.
@@ -91,6 +97,7 @@ private:
     std::string garbage();
 
     Config config_;
+    Logbook logbook_;
     std::map<std::string, Entry> commands_;
     std::string input_;
     std::string output_;

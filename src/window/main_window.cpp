@@ -16,6 +16,7 @@
 #include "window/widgets.h"
 #include "file/file_actions.h"
 #include "link/link_view.h"
+#include "link/logbook_view.h"
 #include "schedule/schedule_editor.h"
 #include "window/settings_transfer_view.h"
 
@@ -108,6 +109,7 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     link_ = std::make_unique<LinkView>(*this);
     files_ = std::make_unique<FileActions>(*this);
     transfers_ = std::make_unique<SettingsTransferView>(*this);
+    logbook_ = std::make_unique<LogbookView>(*this, link_->controller());
 
     connect(pages_, &QTabWidget::currentChanged, this, &TVirelta::Parameter_MaskeChange);
 
@@ -122,6 +124,7 @@ TVirelta::~TVirelta()
 {
     // The editors hold pointers into the widgets; let them go first.
     transfers_.reset();
+    logbook_.reset();
     files_.reset();
     link_.reset();
     automation_.reset();

@@ -22,6 +22,7 @@ class AutomationEditors;
 class LinkView;
 class FileActions;
 class SettingsTransferView;
+class LogbookView;
 
 // The filter and default suffix of one file dialog.
 struct FileDialogSetup {
@@ -59,6 +60,7 @@ public:
     LinkView& link() { return *link_; }
     FileActions& files() { return *files_; }
     SettingsTransferView& transfers() { return *transfers_; }
+    LogbookView& logbook() { return *logbook_; }
 
     const QString& startDirectory() const { return startDirectory_; }
     const FileDialogSetup& saveDialog1() const { return saveDialog1_; }
@@ -107,6 +109,7 @@ private:
     std::unique_ptr<LinkView> link_;
     std::unique_ptr<FileActions> files_;
     std::unique_ptr<SettingsTransferView> transfers_;
+    std::unique_ptr<LogbookView> logbook_;
 
     QString startDirectory_;
     FileDialogSetup saveDialog1_;

@@ -1,0 +1,130 @@
+#include <QEventLoop>
+#include <cstdio>
+#include <unistd.h>
+
+#include "cli/commands.h"
+#include "core/settings_image.h"
+#include "core/text.h"
+#include "link/controller_link.h"
+#include "link/line_port.h"
+#include "link/logbook_session.h"
+
+namespace lumivox::cli {
+
+namespace {
+
+// Text from the controller reaches a terminal: no control character may
+// act there as an escape sequence or a line end.
+std::string visible(const std::string& bytes)
+{
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+void printLine(const std::string& windows1252)
+{
+    const std::string shown = visible(windows1252);
+    std::fputs(fromWindows1252(shown).toLocal8Bit().constData(), stdout);
+    std::fputc('\n', stdout);
+}
+
+void printError(const QString& text)
+{
+    std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+}
+
+QString option(const QStringList& args, const QString& name)
+{
+    const int at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+}
+
+}  // namespace
+
+// logbook --port DEVICE|COMn [--out FILE.vlf]: the list lines of every entry
+// on stdout, the file as the window saves it. 0 done, 1 port or file error,
+// 2 no controller or time-out, 4 entries refused for a wrong check number.
+int runLogbook(const QStringList& args)
+{
+    const QString port = option(args, QStringLiteral("--port"));
+    const QString out = option(args, QStringLiteral("--out"));
+    if (port.isEmpty() || (args.contains(QStringLiteral("--out")) && out.isEmpty())) {
+        std::fputs("usage: lumivox-cli logbook --port DEVICE|COMn [--out FILE.vlf]\n", stderr);
+        return 64;
+    }
+    const QString device = deviceForPortArgument(port);
+    SettingsImage image;
+    ControllerLink link(image, std::make_unique<SerialLinePort>());
+    link.setWritesPortFile(false);
+    link.setSendsLogRestart(false);
+    if (!link.openDevice(device)) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(device), qPrintable(link.openError()));
+        return 1;
+    }
+
+    LogbookSession session(link);
+    const bool terminal = isatty(fileno(stderr));
+    int total = 0;
+    int entries = 0;
+    QObject::connect(&session, &LogbookSession::progressMaximum, [&](int maximum) { total = maximum; });
+    QObject::connect(&session, &LogbookSession::entryAccepted, [&](const logbook::Entry& entry, long long d) {
+        // The end frame's line stands for an empty logbook only.
+        if (!entry.isEnd() || entries == 0)
+            printLine(logbook::listLine(entry, d, image.MotorNamen));
+        if (entry.isEnd())
+            return;
+        ++entries;
+        if (terminal)
+            std::fprintf(stderr, "\rLogbuch: %d/%d", entries, total);
+        else if (entries % 100 == 0)
+            std::fprintf(stderr, "Logbuch: %d/%d\n", entries, total);
+    });
+
+    QEventLoop loop;
+    LogbookSession::End end = LogbookSession::End::Complete;
+    QObject::connect(&session, &LogbookSession::finished, &loop, [&](LogbookSession::End e) {
+        end = e;
+        loop.quit();
+    });
+    if (!session.save(out)) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(out), qPrintable(session.errorText()));
+        return 1;
+    }
+    if (session.busy())
+        loop.exec();
+    if (terminal && entries > 0)
+        std::fputc('\n', stderr);
+    std::fflush(stdout);
+    link.port().close();
+
+    switch (end) {
+    case LogbookSession::End::Complete:
+        break;
+    case LogbookSession::End::WriteFailed:
+        std::fprintf(stderr, "%s: %s\n", qPrintable(out), qPrintable(session.errorText()));
+        return 1;
+    case LogbookSession::End::Stalled:
+    case LogbookSession::End::Cancelled:
+        printError(link.state().RxDCount == 0 ? kNoLinkText : QStringLiteral("Zeit\u00fcberschreitung"));
+        return 2;
+    }
+    printError(QStringLiteral("Logbuch: %1 Eintr\u00e4ge").arg(entries));
+    if (session.rejected() > 0) {
+        printError(QStringLiteral("%1 Eintr\u00e4ge mit falscher Pr\u00fcfzahl ausgelassen (%2)")
+                       .arg(session.rejected())
+                       .arg(link.panel(5)));
+        return 4;
+    }
+    return 0;
+}
+
+}  // namespace lumivox::cli

@@ -1,0 +1,194 @@
+#include "link/logbook_session.h"
+
+#include "core/settings_image.h"
+#include "link/controller_link.h"
+
+namespace lumivox {
+
+namespace {
+
+const QString kReadingText = QStringLiteral("Logbuch Daten");
+const QString kSavingText = QStringLiteral("Save Logbuch to Disk");
+
+}  // namespace
+
+LogbookSession::LogbookSession(ControllerLink& link, QObject* parent)
+    : QObject(parent), link_(link), stall_(link)
+{
+    connect(&stall_, &StallWatch::stalled, this, [this] { abort(End::Stalled); });
+    link_.setHandler("sla", [this](const ReplyFrame&) { onCount(); });
+    link_.setHandler("sld", [this](const ReplyFrame&) { onRecord(Mode::Reading); });
+    link_.setHandler("slf", [this](const ReplyFrame&) { onRecord(Mode::Saving); });
+}
+
+LogbookSession::~LogbookSession() = default;
+
+void LogbookSession::read(bool fromStart)
+{
+    if (busy())
+        return;
+    link_.write(fromStart ? QByteArrayLiteral("smnslaslr") : QByteArrayLiteral("smnsla"));
+    begin(Mode::Reading);
+    link_.write(QByteArrayLiteral("sld"));
+}
+
+bool LogbookSession::save(const QString& fileName)
+{
+    if (busy())
+        return false;
+    error_.clear();
+    if (!fileName.isEmpty()) {
+        auto file = std::make_unique<QSaveFile>(fileName);
+        if (!file->open(QIODevice::WriteOnly)) {
+            error_ = file->errorString();
+            return false;
+        }
+        file_ = std::move(file);
+    }
+    begin(Mode::Saving);
+    if (!writeLine(logbook::fileHeader()))
+        return true;   // finished already, reported as a write failure
+    link_.write(QByteArrayLiteral("smnslaslf"));
+    emit progress(0);
+    return true;
+}
+
+void LogbookSession::erase()
+{
+    if (busy())
+        return;
+    link_.write(QByteArrayLiteral("sll"));
+    clearList();
+    lastLogEntry_ = 1;
+}
+
+void LogbookSession::abort(End why)
+{
+    if (busy())
+        finish(why);
+}
+
+void LogbookSession::begin(Mode mode)
+{
+    mode_ = mode;
+    rejected_ = 0;
+    stall_.start();
+    emit started();
+}
+
+void LogbookSession::finish(End end)
+{
+    if (file_) {
+        if (end == End::Complete && !file_->commit()) {
+            end = End::WriteFailed;
+            error_ = file_->errorString();
+        }
+        // Without a commit the temporary file goes and the chosen one stays.
+        file_.reset();
+    }
+    mode_ = Mode::Idle;
+    stall_.stop();
+    if (end == End::Complete) {
+        // The end frame counts as received, as the watchdog restarts now.
+        link_.state().RxDCount += 1;
+    } else {
+        link_.setPanel(5, end == End::Stalled ? QStringLiteral("Zeit\u00fcberschreitung")
+                          : end == End::Cancelled ? QStringLiteral("\u00dcbertragung abgebrochen")
+                                                  : QStringLiteral("Schreibfehler"));
+    }
+    link_.setPanel(6, QString());
+    emit finished(end);
+}
+
+void LogbookSession::onCount()
+{
+    link_.setPanel(6, kReadingText);
+    const std::optional<PayloadNumbers> n = link_.parseNumbers();
+    if (!n)
+        return;
+    logCount_ = (*n)[0];
+    emit progressMaximum(logCount_);
+}
+
+void LogbookSession::onRecord(Mode forMode)
+{
+    // Records nobody asked for, or that come after a read was given up, go
+    // nowhere: a late save frame would write into a file already discarded.
+    if (mode_ != forMode)
+        return;
+    link_.setPanel(6, forMode == Mode::Reading ? kReadingText : kSavingText);
+    const std::optional<PayloadNumbers> n = link_.parseNumbers();
+    if (!n) {
+        ++rejected_;
+        return;
+    }
+    const std::optional<logbook::Entry> entry = logbook::entryFromNumbers(*n);
+    if (!entry) {
+        ++rejected_;
+        link_.setPanel(5, QStringLiteral("LoBuFe %1").arg(static_cast<long long>((*n)[0]) - 1));
+        return;
+    }
+    int32_t number = entry->number;
+    if (entry->isEnd())
+        number = lastLogEntry_ < INT32_MAX ? lastLogEntry_ + 1 : lastLogEntry_;
+    else
+        lastLogEntry_ = entry->number;
+    emit entryAccepted(*entry, logbook::displayNumber(logCount_, number));
+    if (forMode == Mode::Reading)
+        listEntry(*entry, number);
+    else
+        writeEntry(*entry, number);
+}
+
+void LogbookSession::listEntry(const logbook::Entry& entry, int32_t number)
+{
+    std::optional<int> line = entry.isEnd() ? logbook::endLineAfter(lastLogEntry_) : logbook::listLineOf(number);
+    if (line) {
+        if (*line == 0 || lines_.empty())
+            clearList();
+        lines_[static_cast<std::size_t>(*line)] =
+            logbook::listLine(entry, logbook::displayNumber(logCount_, number), link_.image().MotorNamen);
+        emit lineChanged(*line);
+    }
+    if (entry.isEnd()) {
+        selected_ = 0;
+        emit lineSelected(0);
+        finish(End::Complete);
+    } else if (line) {
+        selected_ = *line;
+        emit lineSelected(*line);
+    }
+}
+
+void LogbookSession::writeEntry(const logbook::Entry& entry, int32_t number)
+{
+    if (!entry.isEnd())
+        emit progress(number);
+    link_.setPanel(6, QStringLiteral("Logbuch Zeile %1").arg(number));
+    const std::string line =
+        logbook::fileLine(entry, logbook::displayNumber(logCount_, number), link_.image().MotorNamen);
+    if (!writeLine(line))
+        return;
+    if (entry.isEnd())
+        finish(End::Complete);
+}
+
+bool LogbookSession::writeLine(const std::string& line)
+{
+    if (!file_)
+        return true;
+    const std::string bytes = line + "\r\n";
+    if (file_->write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()))
+        return true;
+    error_ = file_->errorString();
+    finish(End::WriteFailed);
+    return false;
+}
+
+void LogbookSession::clearList()
+{
+    lines_.assign(logbook::kListLines, std::string());
+    emit listCleared();
+}
+
+}  // namespace lumivox

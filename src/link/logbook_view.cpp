@@ -1,0 +1,201 @@
+#include "link/logbook_view.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/text.h"
+#include "link/controller_link.h"
+#include "window/main_window.h"
+#include "window/widgets.h"
+
+namespace lumivox {
+
+namespace {
+
+struct Button {
+    const char* name;
+    const char* caption;
+    const char* hint;
+    void (LogbookView::*click)();
+};
+
+const Button kButtons[] = {
+    {"Logbuch_Button", "Logbuch lesen", "Die n\u00e4chsten 100 Logbuch-Eintr\u00e4ge lesen",
+     &LogbookView::Logbuch_ButtonClick},
+    {"Logbuch_Anfang", "Ab Anfang", "Logbuch ab Anfang lesen", &LogbookView::Logbuch_AnfangClick},
+    {"Logbuch_save_Button", "Save to Disk", "Alle Logbuch-Eintr\u00e4ge in eine Datei speichern",
+     &LogbookView::Logbuch_save_ButtonClick},
+    {"Logbuch_Loeschen", "Logbuch l\u00f6schen", "Alle Logbuch-Eintr\u00e4ge in der Steuerung l\u00f6schen",
+     &LogbookView::Logbuch_LoeschenClick},
+};
+
+const QString kHeader = QStringLiteral(
+    "Nr.    Motor / Raum          Datum          Uhrzeit      Richtung       Ausgel\u00f6st durch    ");
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+}  // namespace
+
+LogbookView::LogbookView(TVirelta& window, ControllerLink& link) : window_(window), session_(link)
+{
+    if (QWidget* page = window_.page(QStringLiteral("Alarm_Logbuch_Maske")))
+        build(page);
+
+    escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), &window_);
+    escape_->setEnabled(false);
+    connect(escape_, &QShortcut::activated, this, &LogbookView::cancel);
+
+    connect(&session_, &LogbookSession::started, this, &LogbookView::onStarted);
+    connect(&session_, &LogbookSession::finished, this, &LogbookView::onFinished);
+    connect(&session_, &LogbookSession::listCleared, this, [this] {
+        for (int i = 0; i < logbook::kListLines; ++i)
+            showLine(i);
+    });
+    connect(&session_, &LogbookSession::lineChanged, this, &LogbookView::showLine);
+    connect(&session_, &LogbookSession::lineSelected, this, [this](int line) { list_->setCurrentRow(line); });
+    connect(&session_, &LogbookSession::progressMaximum, this, [this](int maximum) { progress_->setMaximum(maximum); });
+    connect(&session_, &LogbookSession::progress, this, [this](int value) {
+        progress_->setValue(std::clamp(value, progress_->minimum(), progress_->maximum()));
+    });
+}
+
+LogbookView::~LogbookView() = default;
+
+void LogbookView::build(QWidget* page)
+{
+    auto* layout = new QGridLayout(page);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setHorizontalSpacing(16);
+
+    auto* header = new QLabel(kHeader, page);
+    header->setObjectName(QStringLiteral("LB_Header"));
+    header->setFont(fixedPitchFont());
+    layout->addWidget(header, 0, 0, 1, 4);
+
+    list_ = new QListWidget(page);
+    list_->setObjectName(QStringLiteral("LB"));
+    list_->setFont(fixedPitchFont());
+    list_->setUniformItemSizes(true);
+    layout->addWidget(list_, 1, 0, 1, 4);
+    layout->setRowStretch(1, 1);
+
+    std::vector<QPushButton*> buttons;
+    for (const Button& b : kButtons) {
+        auto* button = new QPushButton(QString::fromUtf8(b.caption), page);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setToolTip(QString::fromUtf8(b.hint));
+        connect(button, &QPushButton::clicked, this, b.click);
+        buttons.push_back(button);
+    }
+    layout->addWidget(buttons[0], 3, 0);
+    layout->addWidget(buttons[1], 3, 1);
+
+    auto* save = new QVBoxLayout;
+    save->addWidget(caption(QStringLiteral("Alle Logbuch- Eintr\u00e4ge auf Datentr\u00e4ger speichern"), page));
+    save->addWidget(buttons[2]);
+    progress_ = new QProgressBar(page);
+    progress_->setObjectName(QStringLiteral("LogbuchProgressBar"));
+    progress_->setTextVisible(false);
+    progress_->setFixedHeight(12);
+    save->addWidget(progress_);
+    layout->addLayout(save, 2, 2, 2, 1, Qt::AlignBottom);
+
+    auto* erase = new QVBoxLayout;
+    erase->addWidget(caption(QStringLiteral("Alle Logbuch- Eintr\u00e4ge in der Steuerung l\u00f6schen"), page));
+    erase->addWidget(buttons[3]);
+    layout->addLayout(erase, 2, 3, 2, 1, Qt::AlignBottom);
+}
+
+void LogbookView::showLine(int line)
+{
+    const auto& lines = session_.lines();
+    while (list_->count() < static_cast<int>(lines.size()))
+        list_->addItem(QString());
+    if (line >= 0 && line < static_cast<int>(lines.size()))
+        list_->item(line)->setText(fromWindows1252(lines[static_cast<std::size_t>(line)]));
+}
+
+void LogbookView::setControlsEnabled(bool on)
+{
+    for (const Button& b : kButtons)
+        if (QWidget* w = control(&window_, QString::fromLatin1(b.name)))
+            w->setEnabled(on);
+    window_.pageControl()->setEnabled(on);
+}
+
+void LogbookView::onStarted()
+{
+    window_.timer1()->stop();
+    window_.timer3()->stop();
+    setControlsEnabled(false);
+    escape_->setEnabled(true);
+    saving_ = session_.mode() == LogbookSession::Mode::Saving;
+    if (saving_) {
+        progress_->setValue(0);
+        progress_->show();
+    }
+}
+
+void LogbookView::onFinished(LogbookSession::End end)
+{
+    const bool saved = end == LogbookSession::End::Complete && saving_;
+    escape_->setEnabled(false);
+    progress_->hide();
+    window_.timer1()->start();
+    window_.timer3()->start();
+    setControlsEnabled(true);
+    // After a save "Ab Anfang" waits for the next poll tick, which enables
+    // it only while the link is up.
+    if (saved)
+        if (QWidget* w = control(&window_, QStringLiteral("Logbuch_Anfang")))
+            w->setEnabled(false);
+    if (end == LogbookSession::End::WriteFailed)
+        window_.dialogs().error(QStringLiteral("Logbuch-File kann nicht geschrieben werden:\n%1\n%2")
+                                    .arg(fileName_, session_.errorText()));
+}
+
+void LogbookView::Logbuch_ButtonClick()
+{
+    session_.read(false);
+}
+
+void LogbookView::Logbuch_AnfangClick()
+{
+    session_.read(true);
+}
+
+void LogbookView::Logbuch_save_ButtonClick()
+{
+    const FileDialogSetup& setup = window_.saveDialogLogbuch();
+    fileName_ = window_.dialogs().saveFileName(setup.filter, setup.defaultSuffix);
+    if (fileName_.isEmpty())
+        return;
+    if (!session_.save(fileName_))
+        window_.dialogs().error(QStringLiteral("Logbuch-File kann nicht angelegt werden:\n%1\n%2")
+                                    .arg(fileName_, session_.errorText()));
+}
+
+void LogbookView::Logbuch_LoeschenClick()
+{
+    session_.erase();
+}
+
+void LogbookView::cancel()
+{
+    session_.abort(LogbookSession::End::Cancelled);
+}
+
+}  // namespace lumivox
