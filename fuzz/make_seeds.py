@@ -76,3 +76,31 @@ for index, at in enumerate(headers):
     body = b"\r\n".join(lines[at + 1:end]) + b"\r\n\r\n"
     name = "section-" + stem.decode("cp1252").strip("[").lower()
     write("settings_file", name, bytes([index >> 8, index & 0xFF]) + body)
+
+# Frame handlers: byte 0 picks the controller, then frames as a download, a
+# logbook read and an upload's acknowledgements deliver them.
+def numbers(values, check=True):
+    """A comma-terminated list, with the check number (their sum) behind."""
+    values = list(values) + ([sum(values)] if check else [])
+    return b"".join(str(v).encode() + b"," for v in values)
+
+
+automatic_fields = {b"sbp": [1, 122, 10, 20, 244, 10], b"sdm": [1, 8, 110, 40], b"sda": [0, 19, 110, 40],
+                    b"swp": [1, 30], b"srp": [1, 0], b"sjp": [1, 2, 3], b"sta": [1, 5],
+                    b"spp": [1, 6, 22, 121, 1, 3, 60, 5], b"sip": [1, 1, 116, 0, 113, 30, 7, 20],
+                    b"shp": [1, 1, 1, 21, 17], b"sfp": [1, 0, 70, 60, 30, 8, 20], b"sap": [1, 116, 1, 111, 30]}
+download = b"".join(frame(tag, numbers([1, 3] + values)) for tag, values in automatic_fields.items())
+download += frame(b"smn", b"3,K\xfcche,") + frame(b"sas", numbers([2, 1], check=False))
+download += frame(b"sgz", numbers([3, 12, 48, 192])) + frame(b"szz", numbers([30], check=False))
+download += frame(b"ssp", numbers([1], check=False)) + frame(b"soa", numbers([100], check=False))
+download += frame(b"sfs", numbers([1, 2, 3, 1, 7, 30, 40, 1, 0])) + frame(b"sfs", numbers([7, 8, 8, 0, 24, 0, 40, 7, 2]))
+write("frame_handlers", "download", b"\x00" + download)
+write("frame_handlers", "download-shading-4x6", bytes([1 + 3 * 3 + 24 * 5]) + download)
+logbook_entries = [[1, 3, 1, 12, 12, 4, 7, 30, 0], [2, 9, 0, 0, 0, 0, 0, 0, 0], [100, 1, 0, 1, 1, 0, 6, 0, 1],
+                   [101, 2, 1, 2, 1, 23, 18, 5, 0], [9999, 0, 0, 0, 0, 0, 0, 0, 0]]
+logbook = frame(b"sla", numbers([101], check=False))
+logbook += b"".join(frame(b"sld", numbers(e)) for e in logbook_entries)
+logbook += b"".join(frame(b"slf", numbers(e)) for e in logbook_entries)
+write("frame_handlers", "logbook", b"\x02" + frame(b"smn", b"1,Bad;\r\nOben,") + logbook)
+write("frame_handlers", "upload-acknowledged", b"\x00" + frame(b"sfs", numbers([1, 1, 1, 1, 6, 0, 40, 1, 0]))
+      + frame(b"stc", b"0,") * 20 + frame(b"stc", b"1,"))
