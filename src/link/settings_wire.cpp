@@ -383,8 +383,11 @@ int nextStep(int step, int day, const DeviceFeatures& f)
 {
     switch (step) {
     case 0: return day < kDays ? 0 : 1;
+    // The push-button block only goes to a controller that has the
+    // automatic: the download never read its records from any other.
     case 1:
-    case 2: return f.hasSensors() ? step + 1 : 16;
+    case 2: return f.hasSensors() ? step + 1 : f.PushButtonAutomatic ? 16 : 17;
+    case 15: return f.PushButtonAutomatic ? 16 : 17;
     case 9: return f.GroupControl ? 91 : 10;
     case 91: return 10;
     case 10: return f.Conservatory ? 11 : f.PushButtonAutomatic ? 16 : 17;

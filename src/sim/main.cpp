@@ -25,6 +25,9 @@
 
 namespace {
 
+constexpr char kXoff = 0x13;
+constexpr char kXon = 0x11;
+
 volatile std::sig_atomic_t toggleSilence = 0;
 volatile std::sig_atomic_t quitRequested = 0;
 
@@ -102,9 +105,18 @@ public:
         budget_ = 0;
     }
 
+    void setHeld(bool held)
+    {
+        held_ = held;
+        if (!held_ && !pending_.empty())
+            send({});
+    }
+
     void send(const std::string& bytes)
     {
         pending_ += bytes;
+        if (held_)
+            return;
         if (baud_ <= 0 && !randomChunks_) {
             writeOut(pending_.size());
             return;
@@ -118,6 +130,11 @@ public:
 private:
     void flush()
     {
+        if (held_) {
+            timer_.stop();
+            budget_ = 0;
+            return;
+        }
         std::size_t allowed = pending_.size();
         if (randomChunks_) {
             allowed = std::uniform_int_distribution<std::size_t>(1, 40)(random_);
@@ -151,6 +168,7 @@ private:
     QTimer timer_;
     QElapsedTimer clock_;
     double budget_ = 0;
+    bool held_ = false;
 };
 
 }  // namespace
@@ -185,6 +203,14 @@ int main(int argc, char** argv)
     parser.addOptions({deviceOpt, linkOpt, kindOpt, motorsOpt, timesOpt, identityOpt, firmwareOpt, noSignalOpt, baudOpt,
                        chunksOpt, silentAfterOpt, silentForOpt, garbageOpt, corruptOpt, seedOpt, verboseOpt});
     parser.addOptions({logEntriesOpt, logBadCheckOpt, logNoEndOpt});
+    const QCommandLineOption memoryOpt(QStringLiteral("memory"), QStringLiteral("Load the settings memory from this file (as --dump writes it)."), QStringLiteral("file"));
+    const QCommandLineOption dumpOpt(QStringLiteral("dump"), QStringLiteral("Write the settings memory to this file on exit."), QStringLiteral("file"));
+    const QCommandLineOption badSumOpt(QStringLiteral("bad-sum"), QStringLiteral("Send frame N of TAG with a wrong check number."), QStringLiteral("TAG:N"));
+    const QCommandLineOption loseLastOpt(QStringLiteral("lose-last-sfs"), QStringLiteral("Never send the last switching time."));
+    const QCommandLineOption noAckOpt(QStringLiteral("no-ack"), QStringLiteral("Take upload block N but do not acknowledge it."), QStringLiteral("n"));
+    const QCommandLineOption rejectOpt(QStringLiteral("reject"), QStringLiteral("Acknowledge upload block N with a failure."), QStringLiteral("n"));
+    const QCommandLineOption dropOpt(QStringLiteral("drop-record"), QStringLiteral("Acknowledge upload record N without storing it."), QStringLiteral("n"));
+    parser.addOptions({memoryOpt, dumpOpt, badSumOpt, loseLastOpt, noAckOpt, rejectOpt, dropOpt});
     parser.process(app);
 
     virelta_sim::Config config;
@@ -217,6 +243,16 @@ int main(int argc, char** argv)
     config.faults.logbook.badCheckAt = parser.value(logBadCheckOpt).toInt();
     config.faults.logbook.noEndFrame = parser.isSet(logNoEndOpt);
     const bool verbose = parser.isSet(verboseOpt);
+    virelta_sim::MemoryFaults& memoryFaults = config.memoryFaults;
+    const QStringList badSum = parser.value(badSumOpt).split(QLatin1Char(':'));
+    if (badSum.size() == 2) {
+        memoryFaults.badSumTag = badSum[0].toStdString();
+        memoryFaults.badSumFrame = badSum[1].toInt();
+    }
+    memoryFaults.loseLastSchedule = parser.isSet(loseLastOpt);
+    memoryFaults.noAckBlock = parser.value(noAckOpt).toInt();
+    memoryFaults.rejectBlock = parser.value(rejectOpt).toInt();
+    memoryFaults.dropRecord = parser.value(dropOpt).toInt();
 
     Line line;
     const bool opened = parser.isSet(deviceOpt) ? openDevice(line, parser.value(deviceOpt)) : openPseudoTerminal(line);
@@ -243,6 +279,14 @@ int main(int argc, char** argv)
     sigaction(SIGHUP, &action, nullptr);
 
     virelta_sim::Controller controller(config);
+    if (parser.isSet(memoryOpt)) {
+        QFile file(parser.value(memoryOpt));
+        int badLine = 0;
+        if (!file.open(QIODevice::ReadOnly) || !controller.memory().load(file.readAll().toStdString(), &badLine)) {
+            std::fprintf(stderr, "virelta-sim: cannot load the memory %s (line %d)\n", qPrintable(file.fileName()), badLine);
+            return 1;
+        }
+    }
     Pacer pacer(line.fd, parser.value(baudOpt).toInt(), parser.isSet(chunksOpt), config.seed);
     QElapsedTimer clock;
     clock.start();
@@ -253,7 +297,15 @@ int main(int argc, char** argv)
         const ssize_t n = ::read(line.fd, bytes, sizeof bytes);
         if (n <= 0)
             return;
-        controller.receive(std::string_view(bytes, static_cast<std::size_t>(n)), clock.elapsed() / 1000.0);
+        // XOFF and XON from the PC hold and release what is being sent.
+        std::string input;
+        for (ssize_t i = 0; i < n; ++i) {
+            if (bytes[i] == kXoff || bytes[i] == kXon)
+                pacer.setHeld(bytes[i] == kXoff);
+            else
+                input += bytes[i];
+        }
+        controller.receive(input, clock.elapsed() / 1000.0);
         const std::vector<std::string> commands = controller.takeReceived();
         if (verbose)
             for (const std::string& command : commands)
@@ -279,6 +331,11 @@ int main(int argc, char** argv)
     signalPoll.start(50);
 
     const int rc = app.exec();
+    if (parser.isSet(dumpOpt)) {
+        QFile file(parser.value(dumpOpt));
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::fromStdString(controller.memory().dump())) < 0)
+            std::fprintf(stderr, "virelta-sim: cannot write the memory %s\n", qPrintable(file.fileName()));
+    }
     if (!linkPath.isEmpty())
         QFile::remove(linkPath);
     if (line.heldSlave >= 0)

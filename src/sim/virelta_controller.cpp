@@ -46,6 +46,34 @@ Controller::Controller(Config config) : config_(std::move(config)), random_(conf
     logbook_.generate(config_.logbookEntries);
     logbook_.setFaults(config_.faults.logbook);
     logbook_.addCommands(*this);
+    memory_ = SettingsMemory::filled(motors(), timesPerDay());
+    memory_.attach(*this, config_.memoryFaults);
+}
+
+namespace {
+
+// Character pos (from 1) of the identity as a digit 0 ... 8.
+int identityDigit(const std::string& identity, std::size_t pos)
+{
+    const char c = identity.size() >= pos ? identity[pos - 1] : '0';
+    return c >= '0' && c <= '9' ? std::min(c - '0', 8) : 0;
+}
+
+bool identityLetter(const std::string& identity, std::size_t pos, char letter)
+{
+    return identity.size() >= pos && identity[pos - 1] == letter;
+}
+
+}  // namespace
+
+int Controller::motors() const
+{
+    return identityDigit(config_.identity, 11);
+}
+
+int Controller::timesPerDay() const
+{
+    return identityDigit(config_.identity, 13);
 }
 
 void Controller::registerPolls()
@@ -162,8 +190,9 @@ std::string Controller::takeOutput()
 
 LiveNumbers Controller::liveValues(double t)
 {
-    const bool conservatory = config_.kind == Kind::Conservatory;
-    const bool sensors = config_.kind != Kind::Plain;
+    // The sensors follow the identity reported: a plain controller has none.
+    const bool conservatory = identityLetter(config_.identity, 9, 'W');
+    const bool sensors = conservatory || identityLetter(config_.identity, 14, 'S');
     const double indoor = 21.5 + 1.5 * std::sin(t / 120.0);
     const double outdoor = 12.0 + 4.0 * std::sin(t / 300.0) + 0.4 * std::sin(t / 7.0);
     int32_t wind = static_cast<int32_t>(std::fabs(18.0 * std::sin(t / 23.0) + 9.0 * std::sin(t / 4.1)));

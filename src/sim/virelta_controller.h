@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "sim/logbook.h"
+#include "sim/settings_memory.h"
 
 namespace virelta_sim {
 
@@ -46,6 +47,7 @@ struct Config {
     unsigned seed = 1;
     int logbookEntries = 250;   // generated runs in the logbook at start
     Faults faults;
+    MemoryFaults memoryFaults;
 };
 
 // The sixteen numbers of an "skd" reply.
@@ -79,6 +81,11 @@ public:
     const Config& config() const { return config_; }
     // Runs are logged here (Logbook::addRun) by whatever moves a motor.
     Logbook& logbook() { return logbook_; }
+    // Motor count and switching times per day, from the identity.
+    int motors() const;
+    int timesPerDay() const;
+    // The settings the download reads and the upload writes.
+    SettingsMemory& memory() { return memory_; }
     double now() const { return now_; }
 
     // Command names in the order received, for tests and the log.
@@ -99,6 +106,7 @@ private:
     Config config_;
     Logbook logbook_;
     std::map<std::string, Entry> commands_;
+    SettingsMemory memory_;
     std::string input_;
     std::string output_;
     std::vector<std::string> received_;

@@ -228,11 +228,12 @@ TEST(SettingsWire, BlockOrderFollowsFeaturesAndFirmware)
     const Case cases[] = {
         {features(true, false, true, true, 5509),
          after({1, 2, 3, 4, 5, 6, 7, 8, 9, 91, 10, 11, 12, 121, 122, 123, 13, 14, 15, 16, 17})},
-        {features(true, false, true, false, 5506),
-         after({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 123, 13, 14, 15, 16, 17})},
+        {features(true, false, false, false, 5506),
+         after({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 123, 13, 14, 15, 17})},
         {features(false, true, true, true, 5509), after({1, 2, 3, 4, 5, 6, 7, 8, 9, 91, 10, 16, 17})},
         {features(false, true, false, false, 5509), after({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 17})},
-        {features(false, false, false, false, 5509), after({1, 16, 17})},
+        {features(false, false, false, false, 5509), after({1, 17})},
+        {features(false, false, true, false, 5509), after({1, 16, 17})},
     };
     SettingsImage image;
     for (const Case& c : cases)

@@ -10,7 +10,8 @@ list(APPEND DOMAIN_TEST_SOURCES
 # The simulated controller runs in-process behind the port interface
 # (sim_port) and as virelta-sim on a pseudo-terminal (end_to_end_test).
 set(LUMIVOX_SIM_ENGINE ${CMAKE_CURRENT_LIST_DIR}/../../src/sim/virelta_controller.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../../src/sim/logbook.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/../../src/sim/logbook.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../../src/sim/settings_memory.cpp)
 list(APPEND LINK_TEST_SOURCES
   ${LUMIVOX_SIM_ENGINE}
   ${CMAKE_CURRENT_LIST_DIR}/sim_port.cpp
@@ -20,6 +21,7 @@ list(APPEND LINK_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/end_to_end_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/transfer_watch_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/logbook_end_to_end_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/settings_transfer_test.cpp
 )
 list(APPEND GUI_TEST_SOURCES
   ${LUMIVOX_SIM_ENGINE}

@@ -1,0 +1,239 @@
+// The settings download and upload against the simulated controller, whose
+// memory holds the numbers as they travel: a conversion that is wrong in
+// one direction shows up as a changed memory.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "core/settings_image.h"
+#include "link/controller_link.h"
+#include "link/settings_transfer.h"
+#include "sim_port.h"
+
+using namespace lumivox;
+using lumivox::testing::drain;
+using lumivox::testing::SimLinePort;
+using lumivox::testing::TemporaryWorkingDirectory;
+using K = virelta_sim::Kind;
+
+namespace {
+
+// Every setting of an image as text: all records flagged and planned for
+// the largest controller, plus the edited profile.
+std::string everything(SettingsImage image)
+{
+    image.markAllChanged();
+    DeviceFeatures f;
+    f.Conservatory = f.ShadingSensors = f.PushButtonAutomatic = f.GroupControl = true;
+    f.Firmware = 5509;
+    f.MotorCount = f.TimesPerDay = 8;
+    std::string out;
+    for (const wire::UploadBlock& b : wire::uploadPlan(image, f))
+        out += b.wire;
+    return out + std::to_string(image.BearbeitetesProfil);
+}
+
+int count(const QByteArray& bytes, const char* command)
+{
+    return static_cast<int>(bytes.count(command));
+}
+
+struct Transfer : ::testing::Test {
+    TemporaryWorkingDirectory dir;
+    SettingsImage image;
+    std::unique_ptr<ControllerLink> link;
+    SimLinePort* port = nullptr;
+    TransferWatch watch;
+    std::unique_ptr<SettingsDownload> download;
+    std::unique_ptr<SettingsUpload> upload;
+
+    void make(virelta_sim::Config config = {})
+    {
+        image.initialise();
+        auto sim = std::make_unique<SimLinePort>(std::move(config));
+        port = sim.get();
+        link = std::make_unique<ControllerLink>(image, std::move(sim));
+        link->setWritesPortFile(false);
+        link->setSendsLogRestart(false);
+        ASSERT_TRUE(link->openComPort(1));
+        download = std::make_unique<SettingsDownload>(*link, watch);
+        upload = std::make_unique<SettingsUpload>(*link, watch);
+        for (int i = 0; i < 2; ++i) {   // the identity arrives, then is read
+            link->pollTick();
+            drain();
+        }
+        ASSERT_FALSE(link->state().LinkDown);
+    }
+    virelta_sim::SettingsMemory& memory() { return port->controller().memory(); }
+    bool downloaded()
+    {
+        QSignalSpy done(download.get(), &SettingsDownload::finished);
+        EXPECT_TRUE(download->start());
+        drain();
+        return done.size() == 1 && !download->running();
+    }
+    int uploaded()   // blocks rejected, or -1 when it did not finish
+    {
+        QSignalSpy done(upload.get(), &SettingsUpload::finished);
+        port->written.clear();
+        EXPECT_EQ(upload->start(), SettingsUpload::Start::Started);
+        drain();
+        return done.size() == 1 ? done.at(0).at(0).toInt() : -1;
+    }
+};
+
+}  // namespace
+
+TEST_F(Transfer, DownloadThenUploadLeavesEveryKindOfControllerAsItWas)
+{
+    const std::pair<K, int> kinds[] = {{K::Conservatory, 16}, {K::Shading, 0}, {K::Plain, 0}};
+    for (const auto& [kind, heating] : kinds) {
+        virelta_sim::Config config;
+        config.kind = kind;
+        make(config);
+        const std::string before = memory().dump();
+        ASSERT_TRUE(downloaded());
+        EXPECT_EQ(link->panel(5), QString());
+
+        // What arrived, at the indexes the editors use.
+        EXPECT_EQ(image.MotorNamen[1], "K\xfc" "che       ");
+        EXPECT_EQ(image.Schaltzeit[0][0][0].Uhrzeit, 8 * 60 + 10 + 1);   // 08:10
+        EXPECT_EQ(image.Schaltzeit[6][7][7].Uhrzeit, 0);                // hour 24: none
+        EXPECT_EQ(image.Schaltzeit[6][0][1].Gruppe, 2);
+        EXPECT_EQ(image.Parameter.ZufallsZeitspanne, 28);
+        if (kind != K::Plain) {
+            EXPECT_EQ(image.Beschattung[0][0].Temperatur, 111 - 90);
+            EXPECT_EQ(image.Beschattung[0][0].EinAus, 0);
+            EXPECT_EQ(image.Wind[1][2].Geschwindigkeit, 5);
+            EXPECT_EQ(image.AlarmPattern[2], 0);
+            EXPECT_EQ(image.Parameter.OffsetAussentemperatur, 6);
+        }
+        if (kind == K::Conservatory) {
+            EXPECT_EQ(image.AussenTemperatursteuerung[0][1].Richtung, 2);
+            EXPECT_EQ(image.HeizungsSteuerung[0][0].TagNacht, 0);   // wire 1: Tag
+            EXPECT_EQ(image.BearbeitetesProfil, 1);
+            EXPECT_EQ(image.GruppenZentralsteuerung.Gruppe[3], 192);
+        }
+
+        ASSERT_EQ(uploaded(), 0);
+        // Only the closing records, the heating records and the singles.
+        const std::pair<const char*, int> sent[] = {
+            {" rfs", 7}, {" rmn", 8}, {" rbp", kind == K::Plain ? 0 : 1}, {" rhp", heating},
+            {" rap", kind == K::Conservatory ? 1 : 0}, {" rta ", kind == K::Conservatory ? 1 : 0}, {" rzz", 1},
+        };
+        for (const auto& [command, n] : sent)
+            EXPECT_EQ(count(port->written, command), n) << command;
+        EXPECT_TRUE(memory().dump() == before);
+        EXPECT_EQ(link->panel(6), QString());
+        EXPECT_FALSE(link->state().UploadActive);
+    }
+}
+
+TEST_F(Transfer, AnEditSendsThatRecordAndARestoreFillsAFreshController)
+{
+    make();
+    ASSERT_TRUE(downloaded());
+    image.Beschattung[0][2].Temperatur = 20;
+    image.Beschattung[0][2].Geaendert = 1;
+    ASSERT_EQ(uploaded(), 0);
+    EXPECT_EQ(count(port->written, " rbp"), 2);
+    EXPECT_EQ(memory().records("sbp").at({0, 3})[1], 110);
+
+    // The whole image into a controller that starts from other settings.
+    const std::string wanted = memory().dump();
+    SettingsImage saved = image;
+    make();
+    memory().load("smn 1,x\n");
+    image = saved;
+    image.markAllChanged();
+    ASSERT_EQ(uploaded(), 0);
+    EXPECT_TRUE(memory().dump() == wanted);
+}
+
+TEST_F(Transfer, AWrongCheckNumberKeepsTheRecordAndNamesTheBlock)
+{
+    virelta_sim::Config config;
+    config.memoryFaults.badSumTag = "sap";
+    config.memoryFaults.badSumFrame = 3;   // profile 0, motor 3
+    make(config);
+    const rec::AussenTemperatursteuerung before = image.AussenTemperatursteuerung[0][2];
+    ASSERT_TRUE(downloaded());
+    EXPECT_EQ(image.AussenTemperatursteuerung[0][2].Schwelle1, before.Schwelle1);
+    EXPECT_NE(image.AussenTemperatursteuerung[0][3].Schwelle1, before.Schwelle1);
+    EXPECT_EQ(link->panel(5), QStringLiteral("Fehler AußenTemp.-Strg"));
+}
+
+TEST_F(Transfer, NoUploadBeforeTheTimeSignalNorAStepWithoutOne)
+{
+    virelta_sim::Config config;
+    config.timeSignal = false;
+    make(config);
+    port->written.clear();
+    EXPECT_EQ(upload->start(), SettingsUpload::Start::NoTimeSignal);
+    link->receive("start_stc0,ende_");
+    drain();
+    EXPECT_TRUE(port->written.isEmpty());
+    EXPECT_FALSE(link->state().UploadActive);
+}
+
+TEST_F(Transfer, ADownloadThatDoesNotFinishLeavesTheImageAsItWas)
+{
+    struct Case {
+        const char* name;
+        bool cancel;   // else the last switching time never comes
+        TransferEnd reason;
+    };
+    for (const Case& c : {Case{"stall", false, TransferEnd::TimedOut}, Case{"cancel", true, TransferEnd::Cancelled}}) {
+        virelta_sim::Config config;
+        config.memoryFaults.loseLastSchedule = !c.cancel;
+        make(config);
+        image.Schaltzeit[3][2][1].Uhrzeit = 77;
+        const std::string before = everything(image);
+        QSignalSpy aborted(download.get(), &SettingsDownload::aborted);
+        port->setChunkSize(300);
+        ASSERT_TRUE(download->start());
+        if (c.cancel) {
+            for (int i = 0; i < 20; ++i)
+                QCoreApplication::processEvents();
+            watch.cancel();
+        } else {
+            drain();
+            EXPECT_TRUE(download->running()) << c.name;
+            watch.stallTimeout();
+        }
+        drain();   // late frames change nothing either
+        ASSERT_EQ(aborted.size(), 1) << c.name;
+        EXPECT_EQ(aborted.at(0).at(0).value<TransferEnd>(), c.reason) << c.name;
+        EXPECT_EQ(everything(image), before) << c.name;
+        EXPECT_EQ(link->panel(5), transferEndText(c.reason)) << c.name;
+        EXPECT_FALSE(link->state().DownloadActive) << c.name;
+    }
+}
+
+TEST_F(Transfer, RejectedOrUnacknowledgedBlocksStayFlagged)
+{
+    virelta_sim::Config config;
+    config.memoryFaults.rejectBlock = 10;   // 7 days, names, reversing, shading
+    make(config);
+    ASSERT_TRUE(downloaded());
+    ASSERT_EQ(uploaded(), 1);
+    EXPECT_EQ(link->panel(5), QStringLiteral("Fehler 4"));   // the step that came next
+    EXPECT_EQ(image.Beschattung[1][7].Geaendert, 1);
+    EXPECT_EQ(image.Reversierung[1][7].Geaendert, 0);
+    EXPECT_EQ(image.HeizungsSteuerung[0][0].Geaendert, 1);
+
+    config.memoryFaults = {};
+    config.memoryFaults.noAckBlock = 3;
+    make(config);
+    ASSERT_TRUE(downloaded());
+    image.Schaltzeit[4][0][0].Geaendert = 1;
+    QSignalSpy aborted(upload.get(), &SettingsUpload::aborted);
+    EXPECT_EQ(uploaded(), -1);
+    EXPECT_TRUE(link->state().UploadActive);
+    watch.stallTimeout();
+    ASSERT_EQ(aborted.size(), 1);
+    EXPECT_FALSE(link->state().UploadActive);
+    EXPECT_EQ(link->panel(5), QStringLiteral("Zeitüberschreitung"));
+    EXPECT_EQ(image.Schaltzeit[4][0][0].Geaendert, 1);
+    EXPECT_EQ(link->pollTick().tick, ControllerLink::Tick::Up);   // polling again
+}
