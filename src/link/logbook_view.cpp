@@ -3,9 +3,12 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShortcut>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -39,6 +42,45 @@ const Button kButtons[] = {
 
 const QString kHeader = QStringLiteral(
     "Nr.    Motor / Raum          Datum          Uhrzeit      Richtung       Ausgel\u00f6st durch    ");
+
+// The header keeps its text as written; each of its titles is drawn above
+// the column of LB it names, whatever the fonts' widths.
+class ColumnHeader : public QLabel {
+public:
+    ColumnHeader(const QString& text, const QListWidget* list, QWidget* parent)
+        : QLabel(text, parent), list_(list), titles_(text.split(QRegularExpression(QStringLiteral(" {2,}")),
+                                                                 Qt::SkipEmptyParts))
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (titles_.size() != static_cast<qsizetype>(logbook::kListColumns.size())) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        const int origin = mapFromGlobal(list_->viewport()->mapToGlobal(QPoint(0, 0))).x() +
+                           list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1;
+        const int charWidth = QFontMetrics(list_->font()).horizontalAdvance(QLatin1Char('0'));
+        const auto column = [&](qsizetype i) {
+            return origin + logbook::kListColumns[static_cast<std::size_t>(i)] * charWidth;
+        };
+        for (qsizetype i = 0; i < titles_.size(); ++i) {
+            int x = column(i);
+            // A title wider than its column moves left, off the next one.
+            if (i + 1 < titles_.size())
+                x = std::min(x, column(i + 1) - charWidth - fontMetrics().horizontalAdvance(titles_[i]));
+            painter.drawText(QRect(x, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, titles_[i]);
+        }
+    }
+
+private:
+    const QListWidget* list_;
+    QStringList titles_;
+};
 
 QLabel* caption(const QString& text, QWidget* parent)
 {
@@ -80,15 +122,13 @@ void LogbookView::build(QWidget* page)
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setHorizontalSpacing(16);
 
-    auto* header = new QLabel(kHeader, page);
-    header->setObjectName(QStringLiteral("LB_Header"));
-    header->setFont(fixedPitchFont());
-    layout->addWidget(header, 0, 0, 1, 4);
-
     list_ = new QListWidget(page);
     list_->setObjectName(QStringLiteral("LB"));
     list_->setFont(fixedPitchFont());
     list_->setUniformItemSizes(true);
+    auto* header = new ColumnHeader(kHeader, list_, page);
+    header->setObjectName(QStringLiteral("LB_Header"));
+    layout->addWidget(header, 0, 0, 1, 4);
     layout->addWidget(list_, 1, 0, 1, 4);
     layout->setRowStretch(1, 1);
 

@@ -92,6 +92,14 @@ TEST(LogbookLines, ListAndFileLineOfEveryKindOfEntry)
     }
 }
 
+TEST(LogbookLines, ColumnsStartWhereTheHeaderSaysTheyDo)
+{
+    const std::string line = listLine(Entry{1, 2, 1, 24, 12, 1, 23, 59, 0}, 5, names());
+    const char* starts[] = {"    5", "Motor 2", "24.12.", "23:59", "^", "Beschattungs"};
+    for (std::size_t i = 0; i < kListColumns.size(); ++i)
+        EXPECT_EQ(line.find(starts[i]), static_cast<std::size_t>(kListColumns[i])) << starts[i];
+}
+
 TEST(LogbookLines, NameFromOutsideCannotBreakLinesOrColumns)
 {
     MotorNames n = names();

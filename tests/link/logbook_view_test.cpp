@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QShortcut>
@@ -94,6 +95,8 @@ TEST_F(LogbookPage, ControlsWithTheirTexts)
     }
     EXPECT_EQ(find("Logbuch_Button")->toolTip(), QStringLiteral("Die n\u00e4chsten 100 Logbuch-Eintr\u00e4ge lesen"));
     EXPECT_EQ(find("Logbuch_Anfang")->toolTip(), QStringLiteral("Logbuch ab Anfang lesen"));
+    EXPECT_EQ(find<QLabel>("LB_Header")->text(),
+              QStringLiteral("Nr.    Motor / Raum          Datum          Uhrzeit      Richtung       Ausgel\u00f6st durch    "));
     EXPECT_EQ(list()->font().family(), fixedPitchFont().family());
     EXPECT_EQ(list()->count(), 0);
     EXPECT_TRUE(find("LogbuchProgressBar")->isHidden());
