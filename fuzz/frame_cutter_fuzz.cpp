@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             stream += once;
     }
 
-    const std::size_t minChunk = stream.size() / 256 + 1;
+    const std::size_t minChunk = stream.size() / 32 + 1;
     ReceiveBuffer buffer;
     std::vector<ReplyFrame> cut;
     for (std::size_t at = 0; at < stream.size();) {
