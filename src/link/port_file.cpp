@@ -8,22 +8,29 @@
 
 namespace lumivox {
 
+namespace {
+// A first line this long holds no port number.
+constexpr std::size_t kMaxLine = 32;
+}  // namespace
+
+int portFromText(std::string_view bytes)
+{
+    const std::string_view line = bytes.substr(0, bytes.find_first_of("\r\n"));
+    if (line.size() >= kMaxLine)
+        return 1;
+    const std::optional<int32_t> n = parseDecimal(line);
+    return n && *n >= 1 && *n <= kComPorts ? *n : 1;
+}
+
 int readPortFile(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return 1;
     // Only the first line counts; a few bytes are enough for it.
-    char head[32] = {};
+    char head[kMaxLine] = {};
     in.read(head, sizeof head);
-    std::string line(head, static_cast<std::size_t>(in.gcount()));
-    const std::size_t lineEnd = line.find_first_of("\r\n");
-    if (lineEnd != std::string::npos)
-        line.erase(lineEnd);
-    else if (line.size() == sizeof head)
-        return 1;
-    const std::optional<int32_t> n = parseDecimal(line);
-    return n && *n >= 1 && *n <= kComPorts ? *n : 1;
+    return portFromText(std::string_view(head, static_cast<std::size_t>(in.gcount())));
 }
 
 bool writePortFile(const std::filesystem::path& file, int port)

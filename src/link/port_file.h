@@ -2,6 +2,7 @@
 // "Lumivox.ini": one line, the COM port number 1 ... 16, CR LF.
 
 #include <filesystem>
+#include <string_view>
 
 namespace lumivox {
 
@@ -11,6 +12,9 @@ inline constexpr const char* kPortFileName = "Lumivox.ini";
 // The port number of the file's first line; 1 when the file is missing or
 // its first line is not a number in 1 ... 16.
 int readPortFile(const std::filesystem::path& file);
+
+// The same for the file's bytes (its beginning is enough).
+int portFromText(std::string_view bytes);
 
 // Replaces the file (through a temporary file, so a failure keeps the old
 // one). False when it cannot be written.

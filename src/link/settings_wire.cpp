@@ -96,6 +96,26 @@ int32_t saturatedAdd(int32_t a, int64_t b)
     return saturated(int64_t(a) + b);
 }
 
+// A value no selector offers would reach every list and editor that indexes
+// with it, so a frame that brings one stores nothing (its check number may
+// be right: a newer firmware, or a damaged controller memory).
+bool inItems(int32_t index, const ItemList& (*items)())
+{
+    return !items || (index >= 0 && static_cast<std::size_t>(index) < items().size());
+}
+
+bool automaticInItems(SettingsImage& image, int profile, int motor, const int32_t* changed)
+{
+    bool ok = true;
+    forEachAutomaticKind([&](const auto& kind) {
+        const auto& record = (image.*kind.records)[profile][motor];
+        if (&record.Geaendert == changed)
+            for (const auto& field : kind.fields)
+                ok = ok && inItems(record.*field.member, field.items);
+    });
+    return ok;
+}
+
 int64_t sumOf(const PayloadNumbers& n, int count)
 {
     int64_t sum = 0;
@@ -232,8 +252,17 @@ FrameResult applyFrame(SettingsImage& image, std::string_view tag, std::string_v
             return r;
         }
         const RecordRef ref = automatic->record(image, profile, motor);
-        for (std::size_t i = 0; i < ref.fields.size(); ++i)
+        std::vector<int32_t> before;
+        for (std::size_t i = 0; i < ref.fields.size(); ++i) {
+            before.push_back(*ref.fields[i]);
             *ref.fields[i] = fromWire(automatic->fields[i], n[2 + i]);
+        }
+        if (!automaticInItems(image, profile, motor, ref.changed)) {
+            for (std::size_t i = 0; i < ref.fields.size(); ++i)
+                *ref.fields[i] = before[i];
+            r.failure = automatic->failure;
+            return r;
+        }
         r.stored = true;
         return r;
     }
@@ -245,11 +274,18 @@ FrameResult applyFrame(SettingsImage& image, std::string_view tag, std::string_v
             r.failure = "Fehler Raumnamen";
             return r;
         }
-        t->Richtung = fromWire(kTwoWay, n[3]);
-        t->Uhrzeit = n[4] == 24 ? 0 : saturated(int64_t(n[4]) * 60 + n[5] + 1);
-        t->Dauer = saturatedAdd(n[6], -1);
-        t->Gruppe = n[7];
-        t->Funktion = n[8];
+        rec::Schaltzeit next = *t;
+        next.Richtung = fromWire(kTwoWay, n[3]);
+        next.Uhrzeit = n[4] == 24 ? 0 : saturated(int64_t(n[4]) * 60 + n[5] + 1);
+        next.Dauer = saturatedAdd(n[6], -1);
+        next.Gruppe = n[7];
+        next.Funktion = n[8];
+        for (const auto& field : tables::kSchaltzeitFields)
+            if (!inItems(next.*field.member, field.items)) {
+                r.failure = "Fehler Raumnamen";
+                return r;
+            }
+        *t = next;
         r.stored = true;
         return r;
     }
@@ -271,6 +307,10 @@ FrameResult applyFrame(SettingsImage& image, std::string_view tag, std::string_v
         r.stored = r.groups = true;
         return r;
     }
+    const int32_t value = saturatedAdd(n[0], -parameter->offset);
+    for (const auto& field : tables::kParameterFields)
+        if (field.member == parameter->member && !inItems(value, field.items))
+            return r;
     // A profile other than the two would address records that do not exist.
     if (parameter->member == &Parameter::AktivesProfil) {
         if (!validProfile(n[0]))
@@ -278,7 +318,7 @@ FrameResult applyFrame(SettingsImage& image, std::string_view tag, std::string_v
         image.BearbeitetesProfil = n[0];
         r.profile = true;
     }
-    image.Parameter.*(parameter->member) = saturatedAdd(n[0], -parameter->offset);
+    image.Parameter.*(parameter->member) = value;
     r.stored = r.parameters = true;
     return r;
 }
@@ -328,7 +368,13 @@ std::string commandLine(std::string_view command, const std::vector<std::string>
 
 std::string nameField(const std::string& name)
 {
-    return (name + std::string(12, ' ')).substr(0, 12);
+    // A CR ends a field on the controller's side: one inside a name (a
+    // download may bring any byte) would shift every field after it.
+    std::string field = (name + std::string(12, ' ')).substr(0, 12);
+    for (char& c : field)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = ' ';
+    return field;
 }
 
 namespace {

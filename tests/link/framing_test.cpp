@@ -150,6 +150,7 @@ TEST(ParseNumberList, FillsSixteenSlotsFromCommaTerminatedNumbers)
         {"-2147483648,2147483647,", true, {INT32_MIN, INT32_MAX}, ""},
         {"1,x,3,", false, {1}, "3,"},
         {"2147483648,", false, {}, ""},
+        {"+-52,7,", false, {}, "7,"},
         {",", false, {}, ""},
         {"1.5,", false, {}, ""},
         {"0x10,", false, {}, ""},

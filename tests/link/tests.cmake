@@ -5,6 +5,7 @@ list(APPEND DOMAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/port_file_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/logbook_lines_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_wire_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/settings_wire_bounds_test.cpp
 )
 # The simulated controller runs in-process behind the port interface
 # (sim_port) and as virelta-sim on a pseudo-terminal (end_to_end_test).

@@ -1,0 +1,100 @@
+// The settings-file reader, with the round-trip property: when bytes load,
+// writing the image, loading that and writing again gives the same bytes. A
+// file that does not load leaves the image exactly as it was.
+//
+// A whole file is 65 KB, too slow to mutate a million times in minutes, so an
+// input is either a short file or one section behind a real header:
+//   byte 0 with the top bit set: the rest is the file;
+//   otherwise bytes 0 and 1 pick one header of the saved file, and the rest
+//   follows it as that section's lines.
+// The round trip depends on the loaded image alone, and writing and reading a
+// whole file is what costs, so each image goes round once per run.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "file/settings_file.h"
+#include "fuzz_check.h"
+#include "image_compare.h"
+
+using namespace lumivox;
+
+namespace {
+
+// An image whose values differ from the defaults, so a store of a default
+// value is a change the round trip has to carry.
+const SettingsImage& baseImage()
+{
+    static const SettingsImage image = [] {
+        SettingsImage i;
+        i.MotorNamen[2] = "K\xfc" "che";
+        i.Schaltzeit[3][4][5].Uhrzeit = 7 * 60 + 31;
+        i.Beschattung[1][7].Helligkeit = 12;
+        i.Parameter.AktivesProfil = 1;
+        i.GruppenZentralsteuerung.Gruppe = {1, 2, 4, 8};
+        i.BearbeitetesProfil = 1;
+        return i;
+    }();
+    return image;
+}
+
+const std::vector<std::string>& headers()
+{
+    static const std::vector<std::string> list = [] {
+        std::vector<std::string> found;
+        const std::string file = writeSettingsFile(SettingsImage());
+        for (std::size_t at = 0; at < file.size();) {
+            const std::size_t end = file.find("\r\n", at);
+            if (file[at] == '[')
+                found.push_back(file.substr(at, end - at + 2));
+            at = end + 2;
+        }
+        return found;
+    }();
+    return list;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    if (size < 2)
+        return 0;
+    std::string bytes;
+    if (data[0] & 0x80) {
+        bytes.assign(reinterpret_cast<const char*>(data + 1), size - 1);
+    } else {
+        const std::size_t pick = ((std::size_t(data[0]) << 8) | data[1]) % headers().size();
+        bytes = headers()[pick];
+        bytes.append(reinterpret_cast<const char*>(data + 2), size - 2);
+    }
+
+    SettingsImage image = baseImage();
+    SettingsFileError error;
+    SettingsFileSummary summary;
+    if (!readSettingsFile(bytes, image, &error, &summary)) {
+        FUZZ_CHECK(fuzz::sameImage(image, baseImage()));
+        FUZZ_CHECK(!error.message.empty() && error.line >= 1);
+        return 0;
+    }
+    FUZZ_CHECK(summary.stored + summary.unaddressed <= summary.lines);
+    FUZZ_CHECK(image.BearbeitetesProfil == baseImage().BearbeitetesProfil);
+
+    static std::unordered_set<uint64_t> roundTripped;
+    if (!roundTripped.insert(fuzz::imageHash(image)).second)
+        return 0;
+    if (roundTripped.size() > 1'000'000)
+        roundTripped.clear();
+
+    const std::string first = writeSettingsFile(image);
+    SettingsImage reloaded = baseImage();
+    FUZZ_CHECK(readSettingsFile(first, reloaded));
+    // The same values write the same bytes; only a difference needs a second write.
+    if (!fuzz::sameImage(reloaded, image))
+        FUZZ_CHECK(writeSettingsFile(reloaded) == first);
+    return 0;
+}

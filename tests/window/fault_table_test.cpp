@@ -1,0 +1,270 @@
+// Faults of the far end at every phase of the link, end to end: the whole
+// window against the simulated controller's engine behind the port
+// interface. One table of (phase, fault) -> outcome; each row is a test of
+// its own.
+//
+// For every row: the window is usable again (timers running, page control,
+// port selector and transfer buttons enabled), every record of the image is
+// either as before or as the controller holds it (none half-changed), no
+// logbook file is left half-written under its name, and once the far end has
+// vanished the process is idle.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTabWidget>
+#include <QTimer>
+#include <sys/resource.h>
+
+#include <map>
+
+#include "file/settings_file.h"
+#include "link/controller_link.h"
+#include "link/link_view.h"
+#include "link/logbook_session.h"
+#include "link/logbook_view.h"
+#include "../link/sim_port.h"
+#include "sim/virelta_controller.h"
+#include "window/dialogs.h"
+#include "window/main_window.h"
+#include "window/settings_transfer_view.h"
+#include "window/widgets.h"
+
+using namespace lumivox;
+using lumivox::testing::settle;
+using lumivox::testing::SimLinePort;
+using lumivox::testing::TemporaryWorkingDirectory;
+using lumivox::testing::waitUntil;
+
+namespace {
+
+enum class Phase { Idle, Download, Upload, LogbookRead, LogbookSave };
+enum class Fault { Silent, BadCheck, Garbage, Reject, Killed };
+// What the image holds afterwards.
+enum class Image {
+    Unchanged,    // every record as before
+    Downloaded,   // every record as a complete download leaves it
+};
+enum class File { None, Absent, Complete };
+
+struct Row {
+    const char* name;
+    Phase phase;
+    Fault fault;
+    // The simulator's standing faults; Silent and Killed act during the phase.
+    void (*configure)(virelta_sim::Config&);
+    Image image;
+    File file;
+    const char* failure;   // status panel 5 afterwards; nullptr: not checked
+};
+
+void none(virelta_sim::Config&) {}
+void corrupt(virelta_sim::Config& c) { c.faults.corruptEvery = 2; }
+void garbage(virelta_sim::Config& c) { c.faults.garbage = true; }
+void badShadingSum(virelta_sim::Config& c) { c.memoryFaults.badSumTag = "sbp"; c.memoryFaults.badSumFrame = 1; }
+void rejectFirstBlock(virelta_sim::Config& c) { c.memoryFaults.rejectBlock = 1; }
+void badLogbookEntry(virelta_sim::Config& c) { c.faults.logbook.badCheckAt = 5; }
+void logbookWithoutEnd(virelta_sim::Config& c) { c.faults.logbook.noEndFrame = true; }
+
+const Row kRows[] = {
+    {"IdleSilent", Phase::Idle, Fault::Silent, none, Image::Unchanged, File::None, ""},
+    {"IdleBadCheck", Phase::Idle, Fault::BadCheck, corrupt, Image::Unchanged, File::None, nullptr},
+    {"IdleGarbage", Phase::Idle, Fault::Garbage, garbage, Image::Unchanged, File::None, ""},
+    {"IdleKilled", Phase::Idle, Fault::Killed, none, Image::Unchanged, File::None, ""},
+    {"DownloadSilent", Phase::Download, Fault::Silent, none, Image::Unchanged, File::None, "Zeit\xc3\xbc" "berschreitung"},
+    {"DownloadBadCheck", Phase::Download, Fault::BadCheck, badShadingSum, Image::Downloaded, File::None, "Fehler Beschatt."},
+    {"DownloadGarbage", Phase::Download, Fault::Garbage, garbage, Image::Downloaded, File::None, ""},
+    {"DownloadKilled", Phase::Download, Fault::Killed, none, Image::Unchanged, File::None, nullptr},
+    {"UploadSilent", Phase::Upload, Fault::Silent, none, Image::Unchanged, File::None, "Zeit\xc3\xbc" "berschreitung"},
+    {"UploadRejected", Phase::Upload, Fault::Reject, rejectFirstBlock, Image::Unchanged, File::None, nullptr},
+    {"UploadGarbage", Phase::Upload, Fault::Garbage, garbage, Image::Unchanged, File::None, ""},
+    {"UploadKilled", Phase::Upload, Fault::Killed, none, Image::Unchanged, File::None, nullptr},
+    {"LogbookReadSilent", Phase::LogbookRead, Fault::Silent, none, Image::Unchanged, File::None, nullptr},
+    {"LogbookReadBadCheck", Phase::LogbookRead, Fault::BadCheck, badLogbookEntry, Image::Unchanged, File::None, "LoBuFe 4"},
+    {"LogbookReadGarbage", Phase::LogbookRead, Fault::Garbage, garbage, Image::Unchanged, File::None, ""},
+    {"LogbookReadKilled", Phase::LogbookRead, Fault::Killed, none, Image::Unchanged, File::None, nullptr},
+    {"LogbookSaveSilent", Phase::LogbookSave, Fault::Silent, none, Image::Unchanged, File::Absent, nullptr},
+    {"LogbookSaveNoEnd", Phase::LogbookSave, Fault::BadCheck, logbookWithoutEnd, Image::Unchanged, File::Absent, nullptr},
+    {"LogbookSaveGarbage", Phase::LogbookSave, Fault::Garbage, garbage, Image::Unchanged, File::Complete, ""},
+    {"LogbookSaveKilled", Phase::LogbookSave, Fault::Killed, none, Image::Unchanged, File::Absent, nullptr},
+};
+
+// The sections of a saved settings file, by header: one per record.
+std::map<std::string, std::string> sections(const SettingsImage& image)
+{
+    std::map<std::string, std::string> out;
+    const std::string file = writeSettingsFile(image);
+    std::size_t at = 0;
+    while (at < file.size()) {
+        const std::size_t end = file.find("\r\n\r\n", at);
+        const std::string section = file.substr(at, end - at);
+        out[section.substr(0, section.find("\r\n"))] = section;
+        at = end == std::string::npos ? file.size() : end + 4;
+    }
+    return out;
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct FaultTable : ::testing::TestWithParam<Row> {
+    TemporaryWorkingDirectory dir;
+    ScriptedDialogs dialogs;
+    SimLinePort* port = nullptr;
+    std::unique_ptr<TVirelta> window;
+
+    ControllerLink& link() { return window->link().controller(); }
+
+    bool connect(const Row& row)
+    {
+        virelta_sim::Config config;
+        config.logbookEntries = 30;
+        row.configure(config);
+        const LinkView::PortFactory previous = LinkView::portFactory();
+        LinkView::portFactory() = [&] {
+            auto sim = std::make_unique<SimLinePort>(config);
+            port = sim.get();
+            return std::unique_ptr<LinePort>(std::move(sim));
+        };
+        window = std::make_unique<TVirelta>(&dialogs);
+        LinkView::portFactory() = previous;
+        window->FormActivate();
+        // Up means a tick found the controller's identity, not the start state.
+        return waitUntil([&] { return !link().state().LinkDown && link().features().MotorCount > 0; });
+    }
+
+    bool busy()
+    {
+        const LinkState& s = link().state();
+        return s.DownloadActive || s.UploadActive || window->logbook().session().busy();
+    }
+
+    bool usable()
+    {
+        if (busy() || !window->timer1()->isActive() || !window->timer3()->isActive() ||
+            !window->pageControl()->isEnabled() || !control(window.get(), QStringLiteral("Combo_PortNum"))->isEnabled())
+            return false;
+        for (const char* name : {"Send_Button_RS", "Read_Button_RS", "Send_Button_WS", "Read_Button_WS"}) {
+            QWidget* w = control(window.get(), QString::fromLatin1(name));
+            if (w && !w->isHidden() && !w->isEnabled())
+                return false;
+        }
+        return true;
+    }
+
+    void startPhase(Phase phase, const QString& logFile)
+    {
+        switch (phase) {
+        case Phase::Idle: break;
+        case Phase::Download: window->transfers().Read_ButtonClick(); break;
+        case Phase::Upload: window->transfers().Send_ButtonClick(); break;
+        case Phase::LogbookRead: window->logbook().Logbuch_AnfangClick(); break;
+        case Phase::LogbookSave:
+            dialogs.setNextFileName(logFile);
+            window->logbook().Logbuch_save_ButtonClick();
+            break;
+        }
+    }
+};
+
+TEST_P(FaultTable, WindowRecoversAndNothingIsHalfDone)
+{
+    const Row& row = GetParam();
+    ASSERT_TRUE(connect(row)) << "no link to the simulated controller";
+
+    const std::map<std::string, std::string> before = sections(window->model());
+    const QString logFile = dir.filePath(QStringLiteral("log.vlf"));
+
+    // In-process the simulator answers at once: silence has to come first.
+    if (row.fault == Fault::Silent)
+        port->controller().setSilent(true);
+    startPhase(row.phase, logFile);
+    if (row.phase != Phase::Idle) {
+        EXPECT_TRUE(busy()) << "the phase did not start";
+    }
+    if (row.fault == Fault::Killed)
+    {
+        // The adapter is pulled: the port shuts, and whatever the link opens
+        // again answers nothing.
+        port->controller().setSilent(true);
+        port->failLine(QStringLiteral("Ressource nicht mehr verf\u00fcgbar"), true);
+    }
+    // A silent or vanished far end takes the link down; let it.
+    const bool farEndGone = row.fault == Fault::Silent || row.fault == Fault::Killed;
+    if (farEndGone) {
+        EXPECT_TRUE(waitUntil([&] { return link().state().LinkDown && !busy(); }));
+    }
+
+    QElapsedTimer recovery;
+    recovery.start();
+    ASSERT_TRUE(waitUntil([&] { return usable(); })) << "window still locked";
+    // Two poll ticks more: the window stays usable while the link settles.
+    settle(2000);
+    EXPECT_TRUE(usable());
+    const std::string failure = link().panel(5).toStdString();
+
+    // Record by record: as before, or as a complete download leaves it (a
+    // clean one afterwards: the simulator's bad frame went out only once).
+    const std::map<std::string, std::string> after = sections(window->model());
+    std::map<std::string, std::string> downloaded;
+    if (row.image == Image::Downloaded) {
+        window->model() = SettingsImage();
+        window->transfers().Read_ButtonClick();
+        ASSERT_TRUE(waitUntil([&] { return usable(); }));
+        downloaded = sections(window->model());
+    }
+    int changed = 0;
+    const bool logbook = row.phase == Phase::LogbookRead || row.phase == Phase::LogbookSave;
+    for (const auto& [header, text] : after) {
+        // A logbook read asks for the motor names to label its entries.
+        if (logbook && header == "[Motor-Namen_]")
+            continue;
+        const bool same = before.at(header) == text;
+        changed += !same;
+        if (!same) {
+            EXPECT_TRUE(downloaded.count(header) && downloaded.at(header) == text) << header;
+        }
+    }
+    switch (row.image) {
+    case Image::Unchanged: EXPECT_EQ(changed, 0); break;
+    case Image::Downloaded: EXPECT_GT(changed, 0); break;
+    }
+    if (row.failure) {
+        EXPECT_EQ(failure, row.failure);
+    }
+
+    // No file under its name unless it is whole.
+    if (row.file == File::Absent) {
+        EXPECT_FALSE(QFile::exists(logFile));
+    }
+    if (row.file == File::Complete) {
+        QFile f(logFile);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        EXPECT_GE(lines.size(), 30);
+        EXPECT_TRUE(lines.last().isEmpty());   // ends with its line end
+    }
+
+    if (farEndGone) {
+        // The far end is gone: polling only, no busy loop. CPU time on a
+        // loaded machine can only be lower than wall time, never higher.
+        const double cpu = cpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        settle(3000);
+        EXPECT_LT(cpuSeconds() - cpu, 0.2 * wall.elapsed() / 1000.0);
+    }
+    std::printf("[ %s ] usable again %lld ms after the fault\n", row.name, static_cast<long long>(recovery.elapsed()));
+}
+
+INSTANTIATE_TEST_SUITE_P(PhaseAndFault, FaultTable, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+}  // namespace
