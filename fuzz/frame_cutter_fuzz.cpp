@@ -35,23 +35,27 @@ std::vector<ScannedFrame> scanFrames(std::string_view stream)
 {
     std::vector<ScannedFrame> frames;
     std::size_t openStart = std::string_view::npos;
-    for (std::size_t i = 0; i < stream.size(); ++i) {
-        if (stream.substr(i, kStartMarker.size()) == kStartMarker) {
-            openStart = i;
-            i += kStartMarker.size() - 1;
-        } else if (stream.substr(i, kEndMarker.size()) == kEndMarker) {
-            if (openStart != std::string_view::npos) {
-                const std::string_view inner =
-                    stream.substr(openStart + kStartMarker.size(), i - openStart - kStartMarker.size());
-                ScannedFrame f;
-                f.frame.tag = std::string(inner.substr(0, 3));
-                f.frame.payload = std::string(inner.substr(std::min<std::size_t>(3, inner.size())));
-                f.wireLength = i + kEndMarker.size() - openStart;
-                frames.push_back(std::move(f));
-            }
-            openStart = std::string_view::npos;
-            i += kEndMarker.size() - 1;
+    std::size_t nextStart = stream.find(kStartMarker);
+    std::size_t nextEnd = stream.find(kEndMarker);
+    while (nextStart != std::string_view::npos || nextEnd != std::string_view::npos) {
+        // The two markers cannot overlap, so the nearer one comes first.
+        if (nextStart < nextEnd) {
+            openStart = nextStart;
+            nextStart = stream.find(kStartMarker, nextStart + kStartMarker.size());
+            continue;
         }
+        const std::size_t i = nextEnd;
+        if (openStart != std::string_view::npos) {
+            const std::string_view inner =
+                stream.substr(openStart + kStartMarker.size(), i - openStart - kStartMarker.size());
+            ScannedFrame f;
+            f.frame.tag = std::string(inner.substr(0, 3));
+            f.frame.payload = std::string(inner.substr(std::min<std::size_t>(3, inner.size())));
+            f.wireLength = i + kEndMarker.size() - openStart;
+            frames.push_back(std::move(f));
+        }
+        openStart = std::string_view::npos;
+        nextEnd = stream.find(kEndMarker, i + kEndMarker.size());
     }
     return frames;
 }
