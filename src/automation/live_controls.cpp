@@ -49,6 +49,11 @@ LiveControls::LiveControls(TVirelta& window) : window_(window), live_(window.lin
             led->setColor(receiving ? kLampOn : kLampOff);
     });
     connect(&live_, &LiveCommands::timeSignalEnded, this, &LiveControls::ParameterExit);
+    // A controller that no longer answers ends no indicator: end it here, so
+    // the poll runs again and shows that the link is gone.
+    ControllerLink& link = window_.link().controller();
+    connect(&link, &ControllerLink::linkLost, this, &LiveControls::ParameterExit);
+    connect(&link, &ControllerLink::portClosed, this, &LiveControls::ParameterExit);
 
     current_ = window_.pageControl()->currentWidget();
     connect(window_.pageControl(), &QTabWidget::currentChanged, this, &LiveControls::pageChanged);

@@ -155,6 +155,8 @@ bool ControllerLink::watchdogTick()
         image_.markAllChangedExceptHeating();
     }
     state_.WatchdogMark = state_.RxDCount;
+    if (lost)
+        emit linkLost();
     return lost;
 }
 

@@ -133,6 +133,8 @@ signals:
     void lineError(const QString& text);
     // The port closed itself after a fault.
     void portClosed();
+    // The watchdog found no character since its previous tick.
+    void linkLost();
 
 private:
     void onReadyRead();

@@ -64,6 +64,7 @@ public:
     FileActions& files() { return *files_; }
     LogbookView& logbook() { return *logbook_; }
     SettingsTransferView& transfers() { return *transfers_; }
+    LiveControls& live() { return *live_; }
 
     const QString& startDirectory() const { return startDirectory_; }
     const FileDialogSetup& saveDialog1() const { return saveDialog1_; }

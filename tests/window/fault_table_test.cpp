@@ -28,6 +28,7 @@
 #include "../link/sim_port.h"
 #include "sim/virelta_controller.h"
 #include "window/dialogs.h"
+#include "automation/live_controls.h"
 #include "window/main_window.h"
 #include "window/settings_transfer_view.h"
 #include "window/widgets.h"
@@ -40,7 +41,7 @@ using lumivox::testing::waitUntil;
 
 namespace {
 
-enum class Phase { Idle, Download, Upload, LogbookRead, LogbookSave };
+enum class Phase { Idle, Download, Upload, LogbookRead, LogbookSave, TimeSignalLamp };
 enum class Fault { Silent, BadCheck, Garbage, Reject, Killed };
 // What the image holds afterwards.
 enum class Image {
@@ -68,6 +69,7 @@ void rejectFirstBlock(virelta_sim::Config& c) { c.memoryFaults.rejectBlock = 1; 
 void badLogbookEntry(virelta_sim::Config& c) { c.faults.logbook.badCheckAt = 5; }
 void logbookWithoutEnd(virelta_sim::Config& c) { c.faults.logbook.noEndFrame = true; }
 
+
 const Row kRows[] = {
     {"IdleSilent", Phase::Idle, Fault::Silent, none, Image::Unchanged, File::None, ""},
     {"IdleBadCheck", Phase::Idle, Fault::BadCheck, corrupt, Image::Unchanged, File::None, nullptr},
@@ -89,6 +91,9 @@ const Row kRows[] = {
     {"LogbookSaveNoEnd", Phase::LogbookSave, Fault::BadCheck, logbookWithoutEnd, Image::Unchanged, File::Absent, nullptr},
     {"LogbookSaveGarbage", Phase::LogbookSave, Fault::Garbage, garbage, Image::Unchanged, File::Complete, ""},
     {"LogbookSaveKilled", Phase::LogbookSave, Fault::Killed, none, Image::Unchanged, File::Absent, nullptr},
+    {"TimeSignalLampSilent", Phase::TimeSignalLamp, Fault::Silent, none, Image::Unchanged, File::None, nullptr},
+    {"TimeSignalLampGarbage", Phase::TimeSignalLamp, Fault::Garbage, garbage, Image::Unchanged, File::None, nullptr},
+    {"TimeSignalLampKilled", Phase::TimeSignalLamp, Fault::Killed, none, Image::Unchanged, File::None, nullptr},
 };
 
 // The sections of a saved settings file, by header: one per record.
@@ -143,7 +148,8 @@ struct FaultTable : ::testing::TestWithParam<Row> {
     bool busy()
     {
         const LinkState& s = link().state();
-        return s.DownloadActive || s.UploadActive || window->logbook().session().busy();
+        return s.DownloadActive || s.UploadActive || window->logbook().session().busy() ||
+               window->dcf77LedTimer()->isActive();
     }
 
     bool usable()
@@ -170,6 +176,7 @@ struct FaultTable : ::testing::TestWithParam<Row> {
             dialogs.setNextFileName(logFile);
             window->logbook().Logbuch_save_ButtonClick();
             break;
+        case Phase::TimeSignalLamp: window->live().DCF77ButtonClick(); break;
         }
     }
 };
@@ -186,6 +193,12 @@ TEST_P(FaultTable, WindowRecoversAndNothingIsHalfDone)
     if (row.fault == Fault::Silent)
         port->controller().setSilent(true);
     startPhase(row.phase, logFile);
+    if (row.phase == Phase::TimeSignalLamp) {
+        // The simulated clock jumps past the indicator's end: a controller
+        // that still answers ends it with its next reply.
+        settle(300);
+        port->setNow(3600);
+    }
     if (row.phase != Phase::Idle) {
         EXPECT_TRUE(busy()) << "the phase did not start";
     }
@@ -262,6 +275,11 @@ TEST_P(FaultTable, WindowRecoversAndNothingIsHalfDone)
         EXPECT_LT(cpuSeconds() - cpu, 0.2 * wall.elapsed() / 1000.0);
     }
     std::printf("[ %s ] usable again %lld ms after the fault\n", row.name, static_cast<long long>(recovery.elapsed()));
+}
+
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(PhaseAndFault, FaultTable, ::testing::ValuesIn(kRows),
