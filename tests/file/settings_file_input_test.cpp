@@ -23,7 +23,7 @@ TEST(SettingsFileReader, AFileWithoutAnyKnownSectionIsRefusedAndChangesNothing)
         {"blank lines", "\r\n\r\n"},
         {"a README", "# Lumivox\n\nConfigures a controller.\n\n[Link](http://x)\nKey=Value\n"},
         {"NUL bytes", std::string(4096, '\0')},
-        {"a program", std::string("\x7F" "ELF\x02\x01\x01\0\0\0[\0=", 15) + std::string(200, '\xFF')},
+        {"a program", std::string("\x7F" "ELF\x02\x01\x01\0\0\0[\0=", 13) + std::string(200, '\xFF')},
         {"keys under an unknown header", "[Einstellungen_]\r\nEinAus=Ein\r\nDauer=5\r\n"},
         {"keys without a header", "EinAus=Ein\r\nDauer=5\r\n"},
     };
