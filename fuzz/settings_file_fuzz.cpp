@@ -78,7 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     SettingsFileSummary summary;
     if (!readSettingsFile(bytes, image, &error, &summary)) {
         FUZZ_CHECK(fuzz::sameImage(image, baseImage()));
-        FUZZ_CHECK(!error.message.empty() && error.line >= 1);
+        // A file without one known section is refused as a whole: the
+        // caller names the file, no line is concerned.
+        FUZZ_CHECK(error.notSettingsFile ? error.line == 0 : !error.message.empty() && error.line >= 1);
         return 0;
     }
     FUZZ_CHECK(summary.stored + summary.unaddressed <= summary.lines);
