@@ -3,21 +3,11 @@
 #include <numeric>
 
 #include "link/settings_wire.h"
+#include "wire_frames.h"
 
 using namespace lumivox;
 using namespace lumivox::wire;
-
-namespace {
-
-std::string withSum(std::initializer_list<int64_t> numbers)
-{
-    std::string out;
-    for (int64_t n : numbers)
-        out += std::to_string(n) + ",";
-    return out + std::to_string(std::accumulate(numbers.begin(), numbers.end(), int64_t(0))) + ",";
-}
-
-}  // namespace
+using lumivox::testing::withSum;
 
 // A frame whose check number is right but one of whose values no selector
 // offers stores nothing: the lists and editors index their items with it.

@@ -4,20 +4,14 @@
 #include <numeric>
 
 #include "link/settings_wire.h"
+#include "wire_frames.h"
 
 using namespace lumivox;
 using namespace lumivox::wire;
+using lumivox::testing::withSum;
 
 namespace {
 
-// The payload of a record frame: the numbers, then their sum.
-std::string withSum(std::initializer_list<int64_t> numbers)
-{
-    std::string out;
-    for (int64_t n : numbers)
-        out += std::to_string(n) + ",";
-    return out + std::to_string(std::accumulate(numbers.begin(), numbers.end(), int64_t(0))) + ",";
-}
 
 DeviceFeatures features(bool conservatory, bool shading, bool push, bool group, int firmware, int motors = 8,
                         int times = 8)
