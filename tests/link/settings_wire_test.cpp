@@ -12,7 +12,6 @@ using lumivox::testing::withSum;
 
 namespace {
 
-
 DeviceFeatures features(bool conservatory, bool shading, bool push, bool group, int firmware, int motors = 8,
                         int times = 8)
 {
