@@ -1,9 +1,8 @@
 // The receive buffer fed in chunks whose sizes come from the input.
 //
 // Input: byte 0 is the largest chunk (1 ... 256 bytes), byte 1 seeds the
-// chunk sizes; byte 1 = 0xFF floods the buffer instead, repeating the stream
-// in chunks 256 times larger until it passes the size bound. The rest is the
-// byte stream of the line.
+// chunk sizes, byte 2 sets the buffer's size bound (16 ... 4096 bytes, so a
+// short stream reaches it). The rest is the byte stream of the line.
 //
 // After every chunk: the buffer stays within its bound, and every frame cut is
 // well-formed. At the end: the frames are exactly those a simple marker scan
@@ -72,36 +71,27 @@ bool wellFormed(const ReplyFrame& f)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    if (size < 2)
+    if (size < 3)
         return 0;
-    // Flooding costs a 64 KB stream per input: rare, and in big chunks.
-    const bool flood = data[1] == 0xFF;
-    const std::size_t maxChunk = (std::size_t(data[0]) + 1) * (flood ? 256 : 1);
+    const std::size_t maxChunk = std::size_t(data[0]) + 1;
     uint32_t state = 0x9e3779b9u ^ data[1];
-    std::string stream(reinterpret_cast<const char*>(data + 2), size - 2);
-    if (flood && !stream.empty()) {
-        const std::string once = stream;
-        while (stream.size() <= ReceiveBuffer::kLimit + 2 * once.size())
-            stream += once;
-    }
+    const std::size_t limit = (std::size_t(data[2]) + 1) * 16;
+    const std::string stream(reinterpret_cast<const char*>(data + 3), size - 3);
 
-    const std::size_t minChunk = stream.size() / 32 + 1;
-    ReceiveBuffer buffer;
+    ReceiveBuffer buffer(limit);
     std::vector<ReplyFrame> cut;
     for (std::size_t at = 0; at < stream.size();) {
         state ^= state << 13;
         state ^= state >> 17;
         state ^= state << 5;
-        // Each chunk makes the buffer search its whole rest again: a long
-        // stream in single bytes would spend the run on that alone.
-        const std::size_t n = std::min(stream.size() - at, std::max(minChunk, 1 + state % maxChunk));
+        const std::size_t n = std::min(stream.size() - at, 1 + state % maxChunk);
         buffer.append(std::string_view(stream).substr(at, n));
         at += n;
         for (ReplyFrame& f : buffer.cutAll()) {
             FUZZ_CHECK(wellFormed(f));
             cut.push_back(std::move(f));
         }
-        FUZZ_CHECK(buffer.bytes().size() <= ReceiveBuffer::kLimit);
+        FUZZ_CHECK(buffer.bytes().size() <= limit);
     }
 
     // The frames cut are the scanned ones, in order; a scanned frame too long
@@ -111,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         if (next < cut.size() && cut[next] == s.frame)
             ++next;
         else
-            FUZZ_CHECK(s.wireLength > ReceiveBuffer::kLimit);
+            FUZZ_CHECK(s.wireLength > limit);
     }
     FUZZ_CHECK(next == cut.size());
     return 0;

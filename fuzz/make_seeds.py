@@ -25,13 +25,14 @@ def write(target, name, data):
     (folder / name).write_bytes(data)
 
 
-# Frame cutter: byte 0 largest chunk - 1, byte 1 chunk seed (0xFF floods).
-write("frame_cutter", "poll-bytewise", b"\x00\x01" + poll)
-write("frame_cutter", "poll-chunks", b"\x20\x07" + poll)
-write("frame_cutter", "stray-markers", b"\x05\x03" + b"xxende_" + poll[:20] + b"start_" + poll + b"ende_ende_")
-write("frame_cutter", "garbage-between", b"\x40\x11" + frame(b"smo", b"VSS 440 - 4 6S--") + b"\x00\xff~~" + frame(b"stc"))
-write("frame_cutter", "flood-open-frame", b"\x0f\xff" + b"start_sfs1,2,3," + b"x" * 64)
-write("frame_cutter", "windows-1252", b"\x08\x02" + frame(b"smn", b"3,K\xfcche,"))
+# Frame cutter: byte 0 largest chunk - 1, byte 1 chunk seed, byte 2 size
+# bound / 16 - 1.
+write("frame_cutter", "poll-bytewise", b"\x00\x01\xff" + poll)
+write("frame_cutter", "poll-chunks", b"\x20\x07\xff" + poll)
+write("frame_cutter", "stray-markers", b"\x05\x03\xff" + b"xxende_" + poll[:20] + b"start_" + poll + b"ende_ende_")
+write("frame_cutter", "garbage-between", b"\x40\x11\xff" + frame(b"smo", b"VSS 440 - 4 6S--") + b"\x00\xff~~" + frame(b"stc"))
+write("frame_cutter", "flood-open-frame", b"\x0f\x05\x01" + b"start_sfs1,2,3," + b"x" * 64 + frame(b"sti", b"17:45:00"))
+write("frame_cutter", "windows-1252", b"\x08\x02\xff" + frame(b"smn", b"3,K\xfcche,"))
 
 # Number list: payloads as the controller sends them, and their edges.
 for name, payload in {

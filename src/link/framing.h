@@ -2,6 +2,7 @@
 // Replies of the controller: "start_" + tag + payload + "ende_", cut from the
 // stream of received bytes, and the comma-terminated number lists they carry.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +39,10 @@ public:
     // start marker on. A long burst of complete frames is never cut short.
     static constexpr std::size_t kLimit = 64 * 1024;
 
+    // A smaller limit lets a test reach the bound with a short stream.
+    explicit ReceiveBuffer(std::size_t limit = kLimit) : limit_(std::max(limit, kStartMarker.size())) {}
+
+    std::size_t limit() const { return limit_; }
     void append(std::string_view bytes);
 
     // Cuts the next complete frame; when there is none, bounds the rest.
@@ -51,13 +56,22 @@ public:
     // Every complete frame, in order; discarded counts the stray cuts.
     std::vector<ReplyFrame> cutAll(int* discarded = nullptr);
 
-    const std::string& bytes() const { return bytes_; }
-    void clear() { bytes_.clear(); }
+    std::string_view bytes() const { return std::string_view(bytes_).substr(head_); }
+    void clear();
 
 private:
+    // Each byte is searched for a marker about once: the next search of a
+    // kind starts where the last one stopped, and cut frames are only
+    // skipped (head_) until the next append drops them in one go.
+    std::size_t findStart();
+    std::size_t findEnd();
     void bound();
 
+    std::size_t limit_;
     std::string bytes_;
+    std::size_t head_ = 0;        // bytes_ before this are cut already
+    std::size_t startFrom_ = 0;   // no start marker begins before this
+    std::size_t endFrom_ = 0;     // no end marker begins before this
 };
 
 inline constexpr int kPayloadNumberCount = 16;

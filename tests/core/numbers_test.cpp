@@ -44,9 +44,10 @@ TEST(NumberRule, LineAndFileAgree)
         const bool read =
             readSettingsFile(std::string("[Parameter_]\r\nZufalls-Zeitspanne=") + c.text + "\r\n", image);
         EXPECT_EQ(read, c.value.has_value()) << "file: '" << c.text << "'";
-        if (read && c.value)
+        if (read && c.value) {
             EXPECT_EQ(image.Parameter.ZufallsZeitspanne, *c.value == INT32_MIN ? INT32_MIN : *c.value - 2)
                 << c.text;
+        }
     }
 }
 
