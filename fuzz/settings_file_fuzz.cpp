@@ -7,8 +7,10 @@
 //   byte 0 with the top bit set: the rest is the file;
 //   otherwise bytes 0 and 1 pick one header of the saved file, and the rest
 //   follows it as that section's lines.
-// The round trip depends on the loaded image alone, and writing and reading a
-// whole file is what costs, so each image goes round once per run.
+// The round trip depends on the loaded image alone, so each image goes round
+// once per run. Reading a whole file back is what costs, and a section the
+// writer wrote as it writes the base image's reads back as the base image's:
+// only the sections that differ are read back, into the base image.
 
 #include <cstddef>
 #include <cstdint>
@@ -42,20 +44,44 @@ const SettingsImage& baseImage()
     return image;
 }
 
+// A written file cut before each header line; the first header opens it.
+std::vector<std::string_view> sections(std::string_view file)
+{
+    std::vector<std::string_view> list;
+    std::size_t from = 0;
+    for (std::size_t at = file.find("\r\n["); at != std::string_view::npos; at = file.find("\r\n[", at + 2)) {
+        list.push_back(file.substr(from, at + 2 - from));
+        from = at + 2;
+    }
+    list.push_back(file.substr(from));
+    return list;
+}
+
 const std::vector<std::string>& headers()
 {
     static const std::vector<std::string> list = [] {
         std::vector<std::string> found;
         const std::string file = writeSettingsFile(SettingsImage());
-        for (std::size_t at = 0; at < file.size();) {
-            const std::size_t end = file.find("\r\n", at);
-            if (file[at] == '[')
-                found.push_back(file.substr(at, end - at + 2));
-            at = end + 2;
-        }
+        for (std::string_view section : sections(file))
+            found.emplace_back(section.substr(0, section.find("\r\n") + 2));
         return found;
     }();
     return list;
+}
+
+// The sections of written that differ from the base image's file, and the
+// groups, which every read starts from nothing.
+std::string changedSections(std::string_view written)
+{
+    static const std::string baseFile = writeSettingsFile(baseImage());
+    static const std::vector<std::string_view> baseSections = sections(baseFile);
+    const std::vector<std::string_view> now = sections(written);
+    FUZZ_CHECK(now.size() == baseSections.size());
+    std::string changed;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (now[i] != baseSections[i] || now[i].starts_with("[Gruppen-"))
+            changed.append(now[i]);
+    return changed;
 }
 
 }  // namespace
@@ -94,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 
     const std::string first = writeSettingsFile(image);
     SettingsImage reloaded = baseImage();
-    FUZZ_CHECK(readSettingsFile(first, reloaded));
+    FUZZ_CHECK(readSettingsFile(changedSections(first), reloaded));
     // The same values write the same bytes; only a difference needs a second write.
     if (!fuzz::sameImage(reloaded, image))
         FUZZ_CHECK(writeSettingsFile(reloaded) == first);
