@@ -1,7 +1,6 @@
 // Faults of the far end at every phase of the link, end to end: the whole
-// window against the simulated controller's engine behind the port
-// interface. One table of (phase, fault) -> outcome; each row is a test of
-// its own.
+// window on a real serial port against virelta-sim on a pseudo-terminal.
+// One table of (phase, fault) -> outcome; each row is a test of its own.
 //
 // For every row: the window is usable again (timers running, page control,
 // port selector and transfer buttons enabled), every record of the image is
@@ -22,11 +21,11 @@
 
 #include "file/settings_file.h"
 #include "link/controller_link.h"
+#include "link/line_port.h"
 #include "link/link_view.h"
 #include "link/logbook_session.h"
 #include "link/logbook_view.h"
 #include "../link/sim_port.h"
-#include "sim/virelta_controller.h"
 #include "window/dialogs.h"
 #include "automation/live_controls.h"
 #include "window/main_window.h"
@@ -35,7 +34,7 @@
 
 using namespace lumivox;
 using lumivox::testing::settle;
-using lumivox::testing::SimLinePort;
+using lumivox::testing::SimProcess;
 using lumivox::testing::TemporaryWorkingDirectory;
 using lumivox::testing::waitUntil;
 
@@ -54,46 +53,38 @@ struct Row {
     const char* name;
     Phase phase;
     Fault fault;
-    // The simulator's standing faults; Silent and Killed act during the phase.
-    void (*configure)(virelta_sim::Config&);
+    // The simulator's standing faults, as its options; Silent and Killed act
+    // during the phase.
+    const char* simOptions;
     Image image;
     File file;
     const char* failure;   // status panel 5 afterwards; nullptr: not checked
 };
 
-void none(virelta_sim::Config&) {}
-void corrupt(virelta_sim::Config& c) { c.faults.corruptEvery = 2; }
-void garbage(virelta_sim::Config& c) { c.faults.garbage = true; }
-void badShadingSum(virelta_sim::Config& c) { c.memoryFaults.badSumTag = "sbp"; c.memoryFaults.badSumFrame = 1; }
-void rejectFirstBlock(virelta_sim::Config& c) { c.memoryFaults.rejectBlock = 1; }
-void badLogbookEntry(virelta_sim::Config& c) { c.faults.logbook.badCheckAt = 5; }
-void logbookWithoutEnd(virelta_sim::Config& c) { c.faults.logbook.noEndFrame = true; }
-
-
 const Row kRows[] = {
-    {"IdleSilent", Phase::Idle, Fault::Silent, none, Image::Unchanged, File::None, ""},
-    {"IdleBadCheck", Phase::Idle, Fault::BadCheck, corrupt, Image::Unchanged, File::None, nullptr},
-    {"IdleGarbage", Phase::Idle, Fault::Garbage, garbage, Image::Unchanged, File::None, ""},
-    {"IdleKilled", Phase::Idle, Fault::Killed, none, Image::Unchanged, File::None, ""},
-    {"DownloadSilent", Phase::Download, Fault::Silent, none, Image::Unchanged, File::None, "Zeit\xc3\xbc" "berschreitung"},
-    {"DownloadBadCheck", Phase::Download, Fault::BadCheck, badShadingSum, Image::Downloaded, File::None, "Fehler Beschatt."},
-    {"DownloadGarbage", Phase::Download, Fault::Garbage, garbage, Image::Downloaded, File::None, ""},
-    {"DownloadKilled", Phase::Download, Fault::Killed, none, Image::Unchanged, File::None, nullptr},
-    {"UploadSilent", Phase::Upload, Fault::Silent, none, Image::Unchanged, File::None, "Zeit\xc3\xbc" "berschreitung"},
-    {"UploadRejected", Phase::Upload, Fault::Reject, rejectFirstBlock, Image::Unchanged, File::None, nullptr},
-    {"UploadGarbage", Phase::Upload, Fault::Garbage, garbage, Image::Unchanged, File::None, ""},
-    {"UploadKilled", Phase::Upload, Fault::Killed, none, Image::Unchanged, File::None, nullptr},
-    {"LogbookReadSilent", Phase::LogbookRead, Fault::Silent, none, Image::Unchanged, File::None, nullptr},
-    {"LogbookReadBadCheck", Phase::LogbookRead, Fault::BadCheck, badLogbookEntry, Image::Unchanged, File::None, "LoBuFe 4"},
-    {"LogbookReadGarbage", Phase::LogbookRead, Fault::Garbage, garbage, Image::Unchanged, File::None, ""},
-    {"LogbookReadKilled", Phase::LogbookRead, Fault::Killed, none, Image::Unchanged, File::None, nullptr},
-    {"LogbookSaveSilent", Phase::LogbookSave, Fault::Silent, none, Image::Unchanged, File::Absent, nullptr},
-    {"LogbookSaveNoEnd", Phase::LogbookSave, Fault::BadCheck, logbookWithoutEnd, Image::Unchanged, File::Absent, nullptr},
-    {"LogbookSaveGarbage", Phase::LogbookSave, Fault::Garbage, garbage, Image::Unchanged, File::Complete, ""},
-    {"LogbookSaveKilled", Phase::LogbookSave, Fault::Killed, none, Image::Unchanged, File::Absent, nullptr},
-    {"TimeSignalLampSilent", Phase::TimeSignalLamp, Fault::Silent, none, Image::Unchanged, File::None, nullptr},
-    {"TimeSignalLampGarbage", Phase::TimeSignalLamp, Fault::Garbage, garbage, Image::Unchanged, File::None, nullptr},
-    {"TimeSignalLampKilled", Phase::TimeSignalLamp, Fault::Killed, none, Image::Unchanged, File::None, nullptr},
+    {"IdleSilent", Phase::Idle, Fault::Silent, "", Image::Unchanged, File::None, ""},
+    {"IdleBadCheck", Phase::Idle, Fault::BadCheck, "--corrupt-every 2", Image::Unchanged, File::None, nullptr},
+    {"IdleGarbage", Phase::Idle, Fault::Garbage, "--garbage", Image::Unchanged, File::None, ""},
+    {"IdleKilled", Phase::Idle, Fault::Killed, "", Image::Unchanged, File::None, nullptr},
+    {"DownloadSilent", Phase::Download, Fault::Silent, "", Image::Unchanged, File::None, "Zeit\xc3\xbc" "berschreitung"},
+    {"DownloadBadCheck", Phase::Download, Fault::BadCheck, "--bad-sum sbp:1", Image::Downloaded, File::None, "Fehler Beschatt."},
+    {"DownloadGarbage", Phase::Download, Fault::Garbage, "--garbage", Image::Downloaded, File::None, ""},
+    {"DownloadKilled", Phase::Download, Fault::Killed, "", Image::Unchanged, File::None, nullptr},
+    {"UploadSilent", Phase::Upload, Fault::Silent, "", Image::Unchanged, File::None, "Zeit\xc3\xbc" "berschreitung"},
+    {"UploadRejected", Phase::Upload, Fault::Reject, "--reject 1", Image::Unchanged, File::None, nullptr},
+    {"UploadGarbage", Phase::Upload, Fault::Garbage, "--garbage", Image::Unchanged, File::None, ""},
+    {"UploadKilled", Phase::Upload, Fault::Killed, "", Image::Unchanged, File::None, nullptr},
+    {"LogbookReadSilent", Phase::LogbookRead, Fault::Silent, "", Image::Unchanged, File::None, nullptr},
+    {"LogbookReadBadCheck", Phase::LogbookRead, Fault::BadCheck, "--log-bad-check 5", Image::Unchanged, File::None, "LoBuFe 4"},
+    {"LogbookReadGarbage", Phase::LogbookRead, Fault::Garbage, "--garbage", Image::Unchanged, File::None, ""},
+    {"LogbookReadKilled", Phase::LogbookRead, Fault::Killed, "", Image::Unchanged, File::None, nullptr},
+    {"LogbookSaveSilent", Phase::LogbookSave, Fault::Silent, "", Image::Unchanged, File::Absent, nullptr},
+    {"LogbookSaveNoEnd", Phase::LogbookSave, Fault::BadCheck, "--log-no-end", Image::Unchanged, File::Absent, nullptr},
+    {"LogbookSaveGarbage", Phase::LogbookSave, Fault::Garbage, "--garbage", Image::Unchanged, File::Complete, ""},
+    {"LogbookSaveKilled", Phase::LogbookSave, Fault::Killed, "", Image::Unchanged, File::Absent, nullptr},
+    {"TimeSignalLampSilent", Phase::TimeSignalLamp, Fault::Silent, "", Image::Unchanged, File::None, nullptr},
+    {"TimeSignalLampGarbage", Phase::TimeSignalLamp, Fault::Garbage, "--garbage", Image::Unchanged, File::None, nullptr},
+    {"TimeSignalLampKilled", Phase::TimeSignalLamp, Fault::Killed, "", Image::Unchanged, File::None, nullptr},
 };
 
 // The sections of a saved settings file, by header: one per record.
@@ -122,22 +113,28 @@ double cpuSeconds()
 struct FaultTable : ::testing::TestWithParam<Row> {
     TemporaryWorkingDirectory dir;
     ScriptedDialogs dialogs;
-    SimLinePort* port = nullptr;
+    SimProcess sim;
     std::unique_ptr<TVirelta> window;
+
+    ~FaultTable() override
+    {
+        window.reset();
+        qunsetenv("LUMIVOX_COM1");
+    }
 
     ControllerLink& link() { return window->link().controller(); }
 
     bool connect(const Row& row)
     {
-        virelta_sim::Config config;
-        config.logbookEntries = 30;
-        row.configure(config);
+        // Replies at once, and the lamp ends two seconds after it started.
+        QStringList options = {QStringLiteral("--baud"), QStringLiteral("0"), QStringLiteral("--log-entries"),
+                               QStringLiteral("30"), QStringLiteral("--dcf-seconds"), QStringLiteral("2")};
+        options += QString::fromLatin1(row.simOptions).split(u' ', Qt::SkipEmptyParts);
+        if (!sim.start(options))
+            return false;
+        qputenv("LUMIVOX_COM1", sim.path.toLocal8Bit());
         const LinkView::PortFactory previous = LinkView::portFactory();
-        LinkView::portFactory() = [&] {
-            auto sim = std::make_unique<SimLinePort>(config);
-            port = sim.get();
-            return std::unique_ptr<LinePort>(std::move(sim));
-        };
+        LinkView::portFactory() = [] { return std::unique_ptr<LinePort>(std::make_unique<SerialLinePort>()); };
         window = std::make_unique<TVirelta>(&dialogs);
         LinkView::portFactory() = previous;
         window->FormActivate();
@@ -189,35 +186,31 @@ TEST_P(FaultTable, WindowRecoversAndNothingIsHalfDone)
     const std::map<std::string, std::string> before = sections(window->model());
     const QString logFile = dir.filePath(QStringLiteral("log.vlf"));
 
-    // In-process the simulator answers at once: silence has to come first.
-    if (row.fault == Fault::Silent)
-        port->controller().setSilent(true);
-    startPhase(row.phase, logFile);
-    if (row.phase == Phase::TimeSignalLamp) {
-        // The simulated clock jumps past the indicator's end: a controller
-        // that still answers ends it with its next reply.
-        settle(300);
-        port->setNow(3600);
+    // The simulator answers at once: silence has to come first.
+    if (row.fault == Fault::Silent) {
+        ASSERT_TRUE(sim.toggleSilence());
     }
+    // From the fault on, however long the link takes to notice it.
+    QElapsedTimer recovery;
+    recovery.start();
+    startPhase(row.phase, logFile);
     if (row.phase != Phase::Idle) {
         EXPECT_TRUE(busy()) << "the phase did not start";
     }
-    if (row.fault == Fault::Killed)
-    {
-        // The adapter is pulled: the port shuts, and whatever the link opens
-        // again answers nothing.
-        port->controller().setSilent(true);
-        port->failLine(QStringLiteral("Ressource nicht mehr verf\u00fcgbar"), true);
+    if (row.fault == Fault::Killed) {
+        // The far end dies mid-phase: its pseudo-terminal hangs up and the
+        // device is gone when the link tries it again.
+        sim.process.kill();
+        sim.process.waitForFinished(5000);
     }
+    ASSERT_TRUE(waitUntil([&] { return usable(); })) << "window still locked";
+    const qint64 recoveredAfter = recovery.elapsed();
+    EXPECT_LT(recoveredAfter, 10000);
     // A silent or vanished far end takes the link down; let it.
     const bool farEndGone = row.fault == Fault::Silent || row.fault == Fault::Killed;
     if (farEndGone) {
         EXPECT_TRUE(waitUntil([&] { return link().state().LinkDown && !busy(); }));
     }
-
-    QElapsedTimer recovery;
-    recovery.start();
-    ASSERT_TRUE(waitUntil([&] { return usable(); })) << "window still locked";
     // Two poll ticks more: the window stays usable while the link settles.
     settle(2000);
     EXPECT_TRUE(usable());
@@ -274,7 +267,7 @@ TEST_P(FaultTable, WindowRecoversAndNothingIsHalfDone)
         settle(3000);
         EXPECT_LT(cpuSeconds() - cpu, 0.2 * wall.elapsed() / 1000.0);
     }
-    std::printf("[ %s ] usable again %lld ms after the fault\n", row.name, static_cast<long long>(recovery.elapsed()));
+    std::printf("[ %s ] usable again %lld ms after the fault\n", row.name, static_cast<long long>(recoveredAfter));
 }
 
 void PrintTo(const Row& row, std::ostream* os)
