@@ -1,6 +1,7 @@
 // The settings-file reader, with the round-trip property: when bytes load,
-// writing the image, loading that and writing again gives the same bytes. A
-// file that does not load leaves the image exactly as it was.
+// writing the image, loading that and writing again gives the same bytes (but
+// for names that read back as UTF-8, see below). A file that does not load
+// leaves the image exactly as it was.
 //
 // A whole file is 65 KB, too slow to mutate a million times in minutes, so an
 // input is either a short file or one section behind a real header:
@@ -120,7 +121,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 
     const std::string first = writeSettingsFile(image);
     SettingsImage reloaded = baseImage();
-    FUZZ_CHECK(readSettingsFile(changedSections(first), reloaded));
+    SettingsFileSummary reread;
+    FUZZ_CHECK(readSettingsFile(changedSections(first), reloaded, nullptr, &reread));
+    if (reread.utf8) {
+        // Names whose Windows-1252 bytes happen to form valid UTF-8 (the two
+        // characters of bytes C3 BC are one u-umlaut in UTF-8) are read as a
+        // UTF-8 editor's file: the bytes cannot tell the two apart. Everything
+        // else comes back.
+        reloaded.MotorNamen = image.MotorNamen;
+        FUZZ_CHECK(fuzz::sameImage(reloaded, image));
+        return 0;
+    }
     // The same values write the same bytes; only a difference needs a second write.
     if (!fuzz::sameImage(reloaded, image))
         FUZZ_CHECK(writeSettingsFile(reloaded) == first);

@@ -12,6 +12,7 @@
 
 using namespace lumivox;
 using lumivox::testing::drain;
+using lumivox::testing::everything;
 using lumivox::testing::SimLinePort;
 using lumivox::testing::TemporaryWorkingDirectory;
 using K = virelta_sim::Kind;
@@ -20,19 +21,6 @@ namespace {
 
 // Every setting of an image as text: all records flagged and planned for
 // the largest controller, plus the edited profile.
-std::string everything(SettingsImage image)
-{
-    image.markAllChanged();
-    DeviceFeatures f;
-    f.Conservatory = f.ShadingSensors = f.PushButtonAutomatic = f.GroupControl = true;
-    f.Firmware = 5509;
-    f.MotorCount = f.TimesPerDay = 8;
-    std::string out;
-    for (const wire::UploadBlock& b : wire::uploadPlan(image, f))
-        out += b.wire;
-    return out + std::to_string(image.BearbeitetesProfil);
-}
-
 int count(const QByteArray& bytes, const char* command)
 {
     return static_cast<int>(bytes.count(command));

@@ -1,5 +1,8 @@
 #include "sim_port.h"
 
+#include "link/features.h"
+#include "link/settings_wire.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -161,6 +164,19 @@ void SimProcess::stop()
 SimLinePort& simPort(LinePort& port)
 {
     return dynamic_cast<SimLinePort&>(port);
+}
+
+std::string everything(SettingsImage image)
+{
+    image.markAllChanged();
+    DeviceFeatures f;
+    f.Conservatory = f.ShadingSensors = f.PushButtonAutomatic = f.GroupControl = true;
+    f.Firmware = 5509;
+    f.MotorCount = f.TimesPerDay = 8;
+    std::string out;
+    for (const wire::UploadBlock& b : wire::uploadPlan(image, f))
+        out += b.wire;
+    return out + std::to_string(image.BearbeitetesProfil);
 }
 
 }  // namespace lumivox::testing

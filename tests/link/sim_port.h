@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <string>
 
+#include "core/settings_image.h"
 #include "link/line_port.h"
 #include "sim/virelta_controller.h"
 
@@ -102,5 +104,9 @@ struct TemporaryWorkingDirectory {
 
 // The simulated port inside a link or window made by a factory.
 SimLinePort& simPort(LinePort& port);
+
+// Every setting of image as an upload of all of it sends it, and the profile
+// being edited: images with the same text hold the same settings.
+std::string everything(SettingsImage image);
 
 }  // namespace lumivox::testing

@@ -26,6 +26,7 @@
 
 using namespace lumivox;
 using lumivox::testing::drain;
+using lumivox::testing::everything;
 using lumivox::testing::SimLinePort;
 using lumivox::testing::SimProcess;
 using lumivox::testing::TemporaryWorkingDirectory;
@@ -40,19 +41,6 @@ std::unique_ptr<LinePort> silentLine()
 }
 
 // Every setting of an image as text (see the link's transfer tests).
-std::string everything(SettingsImage image)
-{
-    image.markAllChanged();
-    DeviceFeatures f;
-    f.Conservatory = f.ShadingSensors = f.PushButtonAutomatic = f.GroupControl = true;
-    f.Firmware = 5509;
-    f.MotorCount = f.TimesPerDay = 8;
-    std::string out;
-    for (const wire::UploadBlock& b : wire::uploadPlan(image, f))
-        out += b.wire;
-    return out;
-}
-
 struct TransferWindow : ::testing::Test {
     TemporaryWorkingDirectory dir;
     ScriptedDialogs dialogs;
