@@ -126,11 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (reread.utf8) {
         // Names whose Windows-1252 bytes happen to form valid UTF-8 (the two
         // characters of bytes C3 BC are one u-umlaut in UTF-8) are read as a
-        // UTF-8 editor's file: the bytes cannot tell the two apart. Everything
-        // else comes back.
+        // UTF-8 editor's file: the bytes cannot tell the two apart. The rest
+        // must write back as it was written.
         reloaded.MotorNamen = image.MotorNamen;
-        FUZZ_CHECK(fuzz::sameImage(reloaded, image));
-        return 0;
     }
     // The same values write the same bytes; only a difference needs a second write.
     if (!fuzz::sameImage(reloaded, image))
