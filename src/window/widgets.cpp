@@ -78,7 +78,9 @@ constexpr int kKeptPanels = 4;
 
 // A panel wants its documented width. The first four never give way (and
 // grow for a longer text); the others shrink when the window is narrower
-// than all fourteen together.
+// than all fourteen together, an empty one first: at the designed window
+// width the fourteen do not fit, and most of the time the failure and
+// last-frame panels have nothing to show.
 class PanelLabel : public ElidedLabel {
 public:
     PanelLabel(int width, bool kept, QWidget* parent) : ElidedLabel(parent), width_(width), kept_(kept) {}
@@ -88,6 +90,8 @@ public:
 private:
     int keptWidth() const
     {
+        if (!kept_ && text().isEmpty())
+            return std::min(width_, 2 * frameWidth() + fontMetrics().averageCharWidth());
         if (!kept_)
             return width_;
         const int padding = 2 * (frameWidth() + margin()) + fontMetrics().averageCharWidth();

@@ -87,3 +87,25 @@ TEST_F(LineText, AtTheDesignedWidthTheStatusBarKeepsIdentityFirmwareDateAndTime)
         cut += panel(i)->shownText() != QString::fromUtf8(texts[i]);
     EXPECT_GT(cut, 0);
 }
+
+// Most of the time the failure and last-frame panels are empty: they give
+// way first, so the live values fit the designed width whole.
+TEST_F(LineText, AtTheDesignedWidthEmptyPanelsGiveWayBeforeTheLiveValues)
+{
+    window.resize(822, 589);
+    window.show();
+    const char* texts[] = {"VWS 880 W 8 8STG", "V5.509", "12.12.26", "18:45:00", "", "", "",
+                           "Sonne: 48", "Wind: 3", "AT: 12,2 \u00B0", "IT: 21,5 \u00B0", "RxD: 592", "TxD: 80", ""};
+    for (int i = 0; i < ControllerLink::kPanels; ++i)
+        link().setPanel(i, QString::fromUtf8(texts[i]));
+    QApplication::processEvents();
+    window.statusBar1()->layout()->activate();
+
+    for (int i = 0; i < ControllerLink::kPanels; ++i)
+        EXPECT_EQ(panel(i)->shownText(), QString::fromUtf8(texts[i])) << "panel " << i;
+    // A failure text that comes later takes its documented width back.
+    link().setPanel(5, QStringLiteral("Zeitüberschreitung"));
+    QApplication::processEvents();
+    window.statusBar1()->layout()->activate();
+    EXPECT_GE(panel(5)->width(), window.statusBar1()->panelWidth(5));
+}
