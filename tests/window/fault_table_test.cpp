@@ -123,6 +123,7 @@ struct FaultTable : ::testing::TestWithParam<Row> {
     }
 
     ControllerLink& link() { return window->link().controller(); }
+    QString line() const { return dir.filePath(QStringLiteral("line")); }
 
     bool connect(const Row& row)
     {
@@ -130,9 +131,13 @@ struct FaultTable : ::testing::TestWithParam<Row> {
         QStringList options = {QStringLiteral("--baud"), QStringLiteral("0"), QStringLiteral("--log-entries"),
                                QStringLiteral("30"), QStringLiteral("--dcf-seconds"), QStringLiteral("2")};
         options += QString::fromLatin1(row.simOptions).split(u' ', Qt::SkipEmptyParts);
+        // The window reaches the line through a link of this row's own: a
+        // killed simulator's terminal number is soon another row's, and a
+        // window that keeps reopening it must not find it there.
+        options += {QStringLiteral("--link"), line()};
         if (!sim.start(options))
             return false;
-        qputenv("LUMIVOX_COM1", sim.path.toLocal8Bit());
+        qputenv("LUMIVOX_COM1", line().toLocal8Bit());
         const LinkView::PortFactory previous = LinkView::portFactory();
         LinkView::portFactory() = [] { return std::unique_ptr<LinePort>(std::make_unique<SerialLinePort>()); };
         window = std::make_unique<TVirelta>(&dialogs);
@@ -198,8 +203,9 @@ TEST_P(FaultTable, WindowRecoversAndNothingIsHalfDone)
         EXPECT_TRUE(busy()) << "the phase did not start";
     }
     if (row.fault == Fault::Killed) {
-        // The far end dies mid-phase: its pseudo-terminal hangs up and the
-        // device is gone when the link tries it again.
+        // The far end dies mid-phase, as a pulled adapter: the device is
+        // gone when the link tries it again, and the open line hangs up.
+        QFile::remove(line());
         sim.process.kill();
         sim.process.waitForFinished(5000);
     }
