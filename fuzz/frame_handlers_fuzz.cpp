@@ -93,11 +93,7 @@ struct Logbook {
         const std::optional<logbook::Entry> entry = logbook::entryFromNumbers(parsed.numbers);
         if (!entry)
             return;
-        int32_t number = entry->number;
-        if (entry->isEnd())
-            number = lastEntry < INT32_MAX ? lastEntry + 1 : lastEntry;
-        else
-            lastEntry = entry->number;
+        const int32_t number = logbook::recordNumber(*entry, lastEntry);
         const long long shown = logbook::displayNumber(count, number);
         if (toFile) {
             FUZZ_CHECK(oneLine(logbook::fileLine(*entry, shown, image.MotorNamen)));

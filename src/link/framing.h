@@ -42,7 +42,6 @@ public:
     // A smaller limit lets a test reach the bound with a short stream.
     explicit ReceiveBuffer(std::size_t limit = kLimit) : limit_(std::max(limit, kStartMarker.size())) {}
 
-    std::size_t limit() const { return limit_; }
     void append(std::string_view bytes);
 
     // Cuts the next complete frame; when there is none, bounds the rest.

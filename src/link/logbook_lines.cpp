@@ -125,6 +125,14 @@ long long displayNumber(int32_t logCount, int32_t entryNumber)
     return static_cast<long long>(logCount) - entryNumber + 1;
 }
 
+int32_t recordNumber(const Entry& entry, int32_t& lastEntry)
+{
+    if (entry.isEnd())
+        return lastEntry < INT32_MAX ? lastEntry + 1 : lastEntry;
+    lastEntry = entry.number;
+    return entry.number;
+}
+
 std::string listLine(const Entry& e, long long d, const MotorNames& names)
 {
     if (noEntries(e))

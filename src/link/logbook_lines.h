@@ -51,6 +51,10 @@ using MotorNames = std::array<std::string, kMotors>;
 // D = count - entry number + 1: the newest entry has the highest number.
 long long displayNumber(int32_t logCount, int32_t entryNumber);
 
+// The number a record of a read stands for: an entry's own, which becomes
+// lastEntry; the end frame's, the one after lastEntry.
+int32_t recordNumber(const Entry& entry, int32_t& lastEntry);
+
 // Where the columns of a list line start, in characters: number, name,
 // date, time, direction, cause. The header's titles stand above them.
 inline constexpr std::array<int, 6> kListColumns = {0, 7, 20, 29, 38, 44};

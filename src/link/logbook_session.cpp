@@ -130,11 +130,7 @@ void LogbookSession::onRecord(Mode forMode)
         link_.setPanel(5, QStringLiteral("LoBuFe %1").arg(static_cast<long long>((*n)[0]) - 1));
         return;
     }
-    int32_t number = entry->number;
-    if (entry->isEnd())
-        number = lastLogEntry_ < INT32_MAX ? lastLogEntry_ + 1 : lastLogEntry_;
-    else
-        lastLogEntry_ = entry->number;
+    const int32_t number = logbook::recordNumber(*entry, lastLogEntry_);
     if (!entry->isEnd())
         emit progress(number);
     emit entryAccepted(*entry, logbook::displayNumber(logCount_, number));
