@@ -8,7 +8,6 @@
 #include "link/controller_link.h"
 #include "link/line_port.h"
 #include "link/logbook_session.h"
-#include "link/settings_wire.h"
 
 namespace lumivox::cli {
 
@@ -53,8 +52,7 @@ int runLogbook(const QStringList& args)
         return 1;
     }
 
-    // The controller answers "smn" first: its motor names go into the lines.
-    link.setHandler("smn", [&image](const ReplyFrame& f) { wire::applyFrame(image, f.tag, f.payload, {}); });
+    // The controller answers "smn" first: the session puts its names into the lines.
     LogbookSession session(link);
     const bool terminal = isatty(fileno(stderr));
     int total = 0;
@@ -63,7 +61,7 @@ int runLogbook(const QStringList& args)
     QObject::connect(&session, &LogbookSession::entryAccepted, [&](const logbook::Entry& entry, long long d) {
         // The end frame's line stands for an empty logbook only.
         if (!entry.isEnd() || entries == 0)
-            printLine(logbook::listLine(entry, d, image.MotorNamen));
+            printLine(logbook::listLine(entry, d, session.names()));
         if (entry.isEnd())
             return;
         ++entries;

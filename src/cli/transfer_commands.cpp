@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 #include "cli/commands.h"
@@ -132,7 +133,12 @@ struct Session {
         loop.exec();
     }
 
-    // Runs a download into the image; kDone when it finished.
+    // What the last download read, and the records it did not, in words.
+    wire::DownloadLedger ledger;
+    QStringList unread;
+
+    // Runs a download into the image; kDone when it finished, whether or
+    // not every record was read (ledger and unread tell).
     int download()
     {
         SettingsDownload transfer(*link, watch);
@@ -145,6 +151,10 @@ struct Session {
             if (transfer.running())
                 progress.show(link->state().RxDCount, maximum, link->panel(6));
         });
+        QObject::connect(&transfer, &SettingsDownload::repeating, [&](int round, const QStringList& requests) {
+            progress.done();
+            std::fprintf(stderr, "Wiederholung %d: %s\n", round, qPrintable(requests.join(QLatin1Char(' '))));
+        });
         QObject::connect(&transfer, &SettingsDownload::finished, &loop, &QEventLoop::quit);
         QObject::connect(&transfer, &SettingsDownload::aborted, [&] {
             result = kNoController;
@@ -154,10 +164,10 @@ struct Session {
             return kNoController;
         loop.exec();
         progress.done();
+        ledger = transfer.ledger();
+        unread = transfer.unreadRecords();
         if (result != kDone)
             std::fprintf(stderr, "%s\n", qPrintable(link->panel(5)));
-        else if (!link->panel(5).isEmpty())   // a record failed its check: kept, as the window does
-            std::fprintf(stderr, "%s\n", printable(link->panel(5)).c_str());
         // The window keeps the group masks in its 32 check boxes; saving
         // packs them again, and a file from here must equal the window's.
         image.GruppenZentralsteuerung.Gruppe = GroupMasksFromChecks(ChecksFromGroupMasks(image.GruppenZentralsteuerung.Gruppe));
@@ -182,6 +192,8 @@ struct Session {
             result = kNoController;
             loop.quit();
         });
+        // As the window sends them: through its 32 group check boxes.
+        image.GruppenZentralsteuerung.Gruppe = GroupMasksFromChecks(ChecksFromGroupMasks(image.GruppenZentralsteuerung.Gruppe));
         switch (transfer.start()) {
         case SettingsUpload::Start::Started:
             break;
@@ -199,24 +211,31 @@ struct Session {
     }
 };
 
-// Every record the controller holds, as the upload would send it.
-std::vector<std::string> records(SettingsImage image, const DeviceFeatures& f)
+// Every record the controller holds, as the upload would send it, by place.
+std::map<wire::RecordKey, std::string> records(SettingsImage image, const DeviceFeatures& f)
 {
     image.markAllChanged();
-    std::vector<std::string> out;
+    std::map<wire::RecordKey, std::string> out;
     for (const wire::UploadBlock& b : wire::uploadPlan(image, f))
-        out.insert(out.end(), b.records.begin(), b.records.end());
+        for (std::size_t i = 0; i < b.records.size() && i < b.keys.size(); ++i)
+            out[b.keys[i]] = b.records[i];
     return out;
+}
+
+void printLines(FILE* to, const QString& prefix, const QStringList& lines)
+{
+    for (const QString& line : lines)
+        std::fprintf(to, "%s\n", printable(prefix + line).c_str());
 }
 
 }  // namespace
 
-// download --port P --out FILE.vsz
+// download --port P --out FILE.vsz [--partial]
 int runDownload(const QStringList& args)
 {
     const QString port = option(args, "--port"), out = option(args, "--out");
     if (port.isEmpty() || out.isEmpty()) {
-        std::fputs("usage: lumivox-cli download --port DEVICE|COMn --out FILE.vsz\n", stderr);
+        std::fputs("usage: lumivox-cli download --port DEVICE|COMn --out FILE.vsz [--partial]\n", stderr);
         return kUsage;
     }
     Session s;
@@ -224,12 +243,27 @@ int runDownload(const QStringList& args)
         return rc;
     if (const int rc = s.download())
         return rc;
+    // A backup holds the controller's memory or nothing: a record that was
+    // not read would hold the program's default in the file.
+    const bool complete = s.unread.isEmpty();
+    if (!complete) {
+        printLines(stderr, QStringLiteral("nicht gelesen: "), s.unread);
+        std::fprintf(stderr, "%s\n",
+                     printable(QStringLiteral("%1 Datensätze nicht gelesen, %2")
+                                   .arg(s.unread.size())
+                                   .arg(args.contains(QStringLiteral("--partial"))
+                                            ? QStringLiteral("die Datei enthält für sie die Vorgabewerte")
+                                            : QStringLiteral("keine Datei geschrieben")))
+                         .c_str());
+        if (!args.contains(QStringLiteral("--partial")))
+            return kRejected;
+    }
     QString message;
     if (!saveSettingsFile(out, s.image, &message)) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(out), qPrintable(message));
         return kPortOrFile;
     }
-    return kDone;
+    return complete ? kDone : kRejected;
 }
 
 // upload --port P --in FILE.vsz [--verify]
@@ -263,21 +297,39 @@ int runUpload(const QStringList& args)
     const int uploaded = s.upload();
     if (uploaded != kDone || !args.contains(QStringLiteral("--verify")))
         return uploaded;
+    const SettingsImage sent = s.image;
 
-    // Read everything back and name every record that did not take.
+    // Read everything back into a fresh image: a record that does not come
+    // back cannot have been checked, whatever the file holds.
+    s.image.initialise();
     if (const int rc = s.download())
         return rc;
     const DeviceFeatures& f = s.link->features();
-    const std::vector<std::string> wanted = records(file, f), found = records(s.image, f);
-    int differences = 0;
-    for (std::size_t i = 0; i < wanted.size() && i < found.size(); ++i) {
-        if (wanted[i] == found[i])
+    const std::map<wire::RecordKey, std::string> wanted = records(sent, f), found = records(s.image, f);
+    QStringList unchecked, differing;
+    for (const auto& [key, text] : wanted) {
+        const QString place = QString::fromStdString(wire::recordPlace(key, sent));
+        if (s.ledger.state(key) != wire::DownloadLedger::State::Read) {
+            // Names of motors the controller does not have are sent, but
+            // only checked when it reports them.
+            if (s.ledger.expected(key))
+                unchecked << place;
             continue;
-        ++differences;
-        std::printf("Datei:     %s\nSteuerung: %s\n", printable(wanted[i]).c_str(), printable(found[i]).c_str());
+        }
+        const auto back = found.find(key);
+        if (back != found.end() && back->second == text)
+            continue;
+        differing << place;
+        std::printf("abweichend: %s\nDatei:      %s\nSteuerung:  %s\n", printable(place).c_str(),
+                    printable(text).c_str(), printable(back != found.end() ? back->second : std::string()).c_str());
     }
-    if (differences > 0) {
-        std::fprintf(stderr, "%s\n", printable(QStringLiteral("%1 Datensätze weichen ab").arg(differences)).c_str());
+    if (!unchecked.isEmpty() || !differing.isEmpty()) {
+        printLines(stdout, QStringLiteral("nicht geprüft: "), unchecked);
+        std::fprintf(stderr, "%s\n",
+                     printable(QStringLiteral("%1 Datensätze abweichend, %2 nicht geprüft")
+                                   .arg(differing.size())
+                                   .arg(unchecked.size()))
+                         .c_str());
         return kRejected;
     }
     std::fprintf(stderr, "%s\n", printable(QStringLiteral("Alle Daten übertragen und geprüft")).c_str());

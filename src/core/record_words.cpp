@@ -110,7 +110,10 @@ std::string motor(const SettingsImage& image, int m)
 {
     if (!validMotor(m))
         return {};
-    return "Motor " + std::to_string(m + 1) + " \"" + utf8(image.MotorNamen[m]) + "\"";
+    // The controller pads names to twelve characters; the blanks say nothing.
+    std::string_view name = image.MotorNamen[m];
+    name = name.substr(0, name.find_last_not_of(' ') + 1);
+    return "Motor " + std::to_string(m + 1) + " \"" + utf8(name) + "\"";
 }
 
 std::string profile(int p)

@@ -1,5 +1,7 @@
 #include "link/controller_link.h"
 
+#include <algorithm>
+
 #include "core/settings_image.h"
 #include "core/text.h"
 #include "link/live_values.h"
@@ -31,7 +33,42 @@ ControllerLink::ControllerLink(SettingsImage& image, std::unique_ptr<LinePort> p
     registerStatusHandlers();
 }
 
-ControllerLink::~ControllerLink() = default;
+ControllerLink::~ControllerLink()
+{
+    own_.clear();
+    subscribers_.clear();
+}
+
+Subscription::Subscription(Subscription&& other) noexcept : link_(other.link_), id_(other.id_)
+{
+    other.link_.clear();
+    other.id_ = 0;
+}
+
+Subscription& Subscription::operator=(Subscription&& other) noexcept
+{
+    if (this != &other) {
+        reset();
+        link_ = other.link_;
+        id_ = other.id_;
+        other.link_.clear();
+        other.id_ = 0;
+    }
+    return *this;
+}
+
+void Subscription::reset()
+{
+    if (link_)
+        link_->unsubscribe(id_);
+    link_.clear();
+    id_ = 0;
+}
+
+bool Subscription::active() const
+{
+    return !link_.isNull() && id_ != 0;
+}
 
 const std::array<const char*, 5>& ControllerLink::pollRequests()
 {
@@ -160,20 +197,59 @@ bool ControllerLink::watchdogTick()
     return lost;
 }
 
-void ControllerLink::setHandler(const std::string& tag, Handler handler, Phase phase)
+Subscription ControllerLink::subscribe(const std::vector<std::string>& tags, Handler handler, Phase phase)
 {
-    handlers_[tag] = Entry{std::move(handler), phase};
+    const long long id = nextId_++;
+    subscribers_.push_back(Subscriber{id, tags, phase, std::make_shared<Handler>(std::move(handler))});
+    return Subscription(this, id);
 }
 
-std::optional<PayloadNumbers> ControllerLink::parseNumbers()
+void ControllerLink::unsubscribe(long long id)
 {
-    const ParsedNumbers parsed = ParseNumberList(lastPayload_);
+    std::erase_if(subscribers_, [id](const Subscriber& s) { return s.id == id; });
+}
+
+int ControllerLink::subscribers(const std::string& tag) const
+{
+    int n = 0;
+    for (const Subscriber& s : subscribers_)
+        n += std::count(s.tags.begin(), s.tags.end(), tag) > 0 ? 1 : 0;
+    return n;
+}
+
+void ControllerLink::dispatch(const ReplyFrame& frame, Phase phase)
+{
+    // Those subscribed when the frame came, in their order; one that ended
+    // meanwhile (its object may be gone) gets nothing.
+    std::vector<long long> ids;
+    for (const Subscriber& s : subscribers_)
+        if (s.phase == phase && std::find(s.tags.begin(), s.tags.end(), frame.tag) != s.tags.end())
+            ids.push_back(s.id);
+    for (const long long id : ids) {
+        const auto it = std::find_if(subscribers_.begin(), subscribers_.end(),
+                                     [id](const Subscriber& s) { return s.id == id; });
+        if (it == subscribers_.end())
+            continue;
+        const std::shared_ptr<Handler> handler = it->handler;
+        (*handler)(frame);
+    }
+}
+
+std::optional<PayloadNumbers> ControllerLink::parseNumbers(const ReplyFrame& frame)
+{
+    std::string payload = frame.payload;
+    const ParsedNumbers parsed = ParseNumberList(payload);
     if (!parsed.ok) {
-        // The panel is narrow, and the text came from the line.
-        setPanel(5, QStringLiteral("Datenfehler ") + text(parsed.badText.substr(0, 12)));
+        reportBadNumber(parsed.badText);
         return std::nullopt;
     }
     return parsed.numbers;
+}
+
+void ControllerLink::reportBadNumber(const std::string& badText)
+{
+    // The panel is narrow, and the text came from the line.
+    setPanel(5, QStringLiteral("Datenfehler ") + text(badText.substr(0, 12)));
 }
 
 void ControllerLink::write(const QByteArray& bytes)
@@ -195,33 +271,23 @@ void ControllerLink::onReadyRead()
 void ControllerLink::receive(const QByteArray& bytes)
 {
     buffer_.append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    std::vector<ReplyFrame> deferred;
+    std::vector<ReplyFrame> frames;
     for (;;) {
         CutResult cut = buffer_.cut();
         if (cut.discardedStray)
             setPanel(13, QStringLiteral(" del ") + text(lastPayload_));
         if (!cut.frame)
             break;
-        const ReplyFrame& frame = *cut.frame;
+        const ReplyFrame& frame = frames.emplace_back(std::move(*cut.frame));
         lastPayload_ = frame.payload;
         setPanel(13, text(frame.tag) + QStringLiteral("  ") + text(frame.payload));
         emit frameReceived(frame);
-        const auto it = handlers_.find(frame.tag);
-        if (it == handlers_.end())
-            continue;
-        if (it->second.phase == Phase::AfterCounters)
-            deferred.push_back(frame);
-        else
-            it->second.handler(frame);
+        dispatch(frame, Phase::Immediate);
     }
     state_.RxDCount += bytes.size();
     updateCounters();
-    for (const ReplyFrame& frame : deferred) {
-        lastPayload_ = frame.payload;
-        const auto it = handlers_.find(frame.tag);
-        if (it != handlers_.end())
-            it->second.handler(frame);
-    }
+    for (const ReplyFrame& frame : frames)
+        dispatch(frame, Phase::AfterCounters);
 }
 
 void ControllerLink::updateCounters()
@@ -253,18 +319,18 @@ void ControllerLink::clearPanels()
 
 void ControllerLink::registerStatusHandlers()
 {
-    setHandler("smo", [this](const ReplyFrame& f) { setPanel(0, text(f.payload)); });
-    setHandler("sfi", [this](const ReplyFrame& f) {
+    own_.push_back(subscribe({"smo"}, [this](const ReplyFrame& f) { setPanel(0, text(f.payload)); }));
+    own_.push_back(subscribe({"sfi"}, [this](const ReplyFrame& f) {
         setPanel(1, QStringLiteral("V") + text(f.payload));
         if (const std::optional<int> firmware = firmwareFromPayload(f.payload))
             firmware_ = *firmware;
         else
             setPanel(5, QStringLiteral("Fehler Firmware"));
-    });
-    setHandler("sdt", [this](const ReplyFrame& f) { setPanel(2, text(f.payload)); });
-    setHandler("sti", [this](const ReplyFrame& f) { setPanel(3, text(f.payload)); });
-    setHandler("skd", [this](const ReplyFrame&) {
-        const std::optional<PayloadNumbers> n = parseNumbers();
+    }));
+    own_.push_back(subscribe({"sdt"}, [this](const ReplyFrame& f) { setPanel(2, text(f.payload)); }));
+    own_.push_back(subscribe({"sti"}, [this](const ReplyFrame& f) { setPanel(3, text(f.payload)); }));
+    own_.push_back(subscribe({"skd"}, [this](const ReplyFrame& f) {
+        const std::optional<PayloadNumbers> n = parseNumbers(f);
         if (!n)
             return;
         live_ = *n;
@@ -275,7 +341,7 @@ void ControllerLink::registerStatusHandlers()
             if (*value)
                 setPanel(index, text(**value));
         emit liveValuesReceived(*n);
-    });
+    }));
 }
 
 }  // namespace lumivox

@@ -4,6 +4,7 @@
 // what it reports (LinkView); lumivox-cli drives it directly.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "link/features.h"
 #include "link/framing.h"
@@ -19,6 +21,28 @@
 namespace lumivox {
 
 struct SettingsImage;
+class ControllerLink;
+
+// A subscription to frames of some tags. It ends when this handle goes (or
+// is reset), so no handler outlives the object it calls into; a link that
+// goes first leaves the handle empty.
+class Subscription {
+public:
+    Subscription() = default;
+    Subscription(ControllerLink* link, long long id) : link_(link), id_(id) {}
+    Subscription(Subscription&& other) noexcept;
+    Subscription& operator=(Subscription&& other) noexcept;
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { reset(); }
+
+    void reset();
+    bool active() const;
+
+private:
+    QPointer<ControllerLink> link_;
+    long long id_ = 0;
+};
 
 inline const QString kNoLinkText = QStringLiteral("Keine Verbindung");
 
@@ -54,6 +78,7 @@ public:
     // When frame handlers run within one received-characters event: at once,
     // in frame order, or after the counters were updated (upload steps).
     enum class Phase { Immediate, AfterCounters };
+    // A handler reads the frame it is handed; several may share a tag.
     using Handler = std::function<void(const ReplyFrame&)>;
 
     ControllerLink(SettingsImage& image, std::unique_ptr<LinePort> port, QObject* parent = nullptr);
@@ -95,12 +120,20 @@ public:
     // True when it declared the link lost.
     bool watchdogTick();
 
-    // Handlers of later transfers plug in by tag; one handler per tag.
-    void setHandler(const std::string& tag, Handler handler, Phase phase = Phase::Immediate);
+    // The frames of these tags go to handler while the returned handle
+    // lives. Subscribers of one tag run in the order they subscribed. One
+    // that subscribes during a frame gets the next; one that ends gets
+    // nothing more, even of the frame at hand.
+    [[nodiscard]] Subscription subscribe(const std::vector<std::string>& tags, Handler handler,
+                                         Phase phase = Phase::Immediate);
+    // Subscribers of tag right now, for tests.
+    int subscribers(const std::string& tag) const;
 
-    // Parses LastPayload into N0 ... N15. A number that is not a decimal
-    // integer reports itself in panel 5 and gives nothing.
-    std::optional<PayloadNumbers> parseNumbers();
+    // Parses a frame's payload into N0 ... N15. A number that is not a
+    // decimal integer reports itself in panel 5 and gives nothing.
+    std::optional<PayloadNumbers> parseNumbers(const ReplyFrame& frame);
+    // Reports a payload number that is not a decimal integer in panel 5.
+    void reportBadNumber(const std::string& text);
 
     void write(const QByteArray& bytes);
     // Counted writes add to TxDCount.
@@ -137,6 +170,9 @@ signals:
     void linkLost();
 
 private:
+    friend class Subscription;
+    void unsubscribe(long long id);
+    void dispatch(const ReplyFrame& frame, Phase phase);
     void onReadyRead();
     void registerStatusHandlers();
     void updateCounters();
@@ -156,11 +192,15 @@ private:
     bool writesPortFile_ = true;
     bool sendsLogRestart_ = true;
     std::optional<PayloadNumbers> live_;
-    struct Entry {
-        Handler handler;
+    struct Subscriber {
+        long long id;
+        std::vector<std::string> tags;
         Phase phase;
+        std::shared_ptr<Handler> handler;   // shared: a handler may end its own subscription
     };
-    std::map<std::string, Entry> handlers_;
+    std::vector<Subscriber> subscribers_;
+    long long nextId_ = 1;
+    std::vector<Subscription> own_;   // the status replies of this class
     std::map<int, QString> comDevices_;
 };
 

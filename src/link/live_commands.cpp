@@ -6,11 +6,12 @@ namespace lumivox {
 
 LiveCommands::LiveCommands(ControllerLink& link, QObject* parent) : QObject(parent), link_(link)
 {
-    link_.setHandler("sds", [this](const ReplyFrame&) {
-        if (const std::optional<PayloadNumbers> n = link_.parseNumbers())
+    subscription_ = link_.subscribe({"sds", "sts"}, [this](const ReplyFrame& f) {
+        if (f.tag == "sts")
+            emit timeSignalEnded();
+        else if (const std::optional<PayloadNumbers> n = link_.parseNumbers(f))
             emit signalState((*n)[0] == 1);
     });
-    link_.setHandler("sts", [this](const ReplyFrame&) { emit timeSignalEnded(); });
 }
 
 QByteArray LiveCommands::motorCommand(int motor)

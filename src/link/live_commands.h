@@ -6,14 +6,14 @@
 #include <QByteArray>
 #include <QObject>
 
-namespace lumivox {
+#include "link/controller_link.h"
 
-class ControllerLink;
+namespace lumivox {
 
 class LiveCommands : public QObject {
     Q_OBJECT
 public:
-    // Registers the handlers of "sds" and "sts" with link.
+    // Takes the replies "sds" and "sts" of link while it lives.
     explicit LiveCommands(ControllerLink& link, QObject* parent = nullptr);
 
     // The two writes of a manual-control click: the motor (1 ... 8), then
@@ -42,6 +42,7 @@ signals:
 
 private:
     ControllerLink& link_;
+    Subscription subscription_;
     bool timeSignalRunning_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/settings_image.h"
 #include "link/controller_link.h"
+#include "link/settings_wire.h"
 
 namespace lumivox {
 
@@ -18,9 +19,7 @@ LogbookSession::LogbookSession(ControllerLink& link, QObject* parent) : QObject(
     connect(&watch_, &TransferWatch::ended, this, [this](TransferEnd reason) {
         abort(reason == TransferEnd::Cancelled ? End::Cancelled : End::Stalled);
     });
-    link_.setHandler("sla", [this](const ReplyFrame&) { onCount(); });
-    link_.setHandler("sld", [this](const ReplyFrame&) { onRecord(Mode::Reading); });
-    link_.setHandler("slf", [this](const ReplyFrame&) { onRecord(Mode::Saving); });
+    names_ = link_.image().MotorNamen;
 }
 
 LogbookSession::~LogbookSession() = default;
@@ -29,8 +28,8 @@ void LogbookSession::read(bool fromStart)
 {
     if (busy())
         return;
-    link_.write(fromStart ? QByteArrayLiteral("smnslaslr") : QByteArrayLiteral("smnsla"));
     begin(Mode::Reading);
+    link_.write(fromStart ? QByteArrayLiteral("smnslaslr") : QByteArrayLiteral("smnsla"));
     link_.write(QByteArrayLiteral("sld"));
 }
 
@@ -74,6 +73,9 @@ void LogbookSession::begin(Mode mode)
 {
     mode_ = mode;
     rejected_ = 0;
+    // A motor the controller does not name keeps the name the settings give it.
+    names_ = link_.image().MotorNamen;
+    subscription_ = link_.subscribe({"smn", "sla", "sld", "slf"}, [this](const ReplyFrame& f) { onFrame(f); });
     watch_.start();
     emit started();
 }
@@ -89,6 +91,7 @@ void LogbookSession::finish(End end)
         file_.reset();
     }
     mode_ = Mode::Idle;
+    subscription_.reset();
     watch_.stop();
     if (end == End::Complete) {
         // The end frame counts as received, as the watchdog restarts now.
@@ -102,24 +105,36 @@ void LogbookSession::finish(End end)
     emit finished(end);
 }
 
-void LogbookSession::onCount()
+void LogbookSession::onFrame(const ReplyFrame& frame)
+{
+    if (frame.tag == "smn") {
+        if (const std::optional<wire::MotorName> name = wire::motorName(frame.payload))
+            names_[static_cast<std::size_t>(name->motor)] = name->name;
+    } else if (frame.tag == "sla") {
+        onCount(frame);
+    } else {
+        onRecord(frame, frame.tag == "sld" ? Mode::Reading : Mode::Saving);
+    }
+}
+
+void LogbookSession::onCount(const ReplyFrame& frame)
 {
     link_.setPanel(6, kReadingText);
-    const std::optional<PayloadNumbers> n = link_.parseNumbers();
+    const std::optional<PayloadNumbers> n = link_.parseNumbers(frame);
     if (!n)
         return;
     logCount_ = (*n)[0];
     emit progressMaximum(logCount_);
 }
 
-void LogbookSession::onRecord(Mode forMode)
+void LogbookSession::onRecord(const ReplyFrame& frame, Mode forMode)
 {
     // Records nobody asked for, or that come after a read was given up, go
     // nowhere: a late save frame would write into a file already discarded.
     if (mode_ != forMode)
         return;
     link_.setPanel(6, forMode == Mode::Reading ? kReadingText : kSavingText);
-    const std::optional<PayloadNumbers> n = link_.parseNumbers();
+    const std::optional<PayloadNumbers> n = link_.parseNumbers(frame);
     if (!n) {
         ++rejected_;
         return;
@@ -147,7 +162,7 @@ void LogbookSession::listEntry(const logbook::Entry& entry, int32_t number)
         if (*line == 0 || lines_.empty())
             clearList();
         lines_[static_cast<std::size_t>(*line)] =
-            logbook::listLine(entry, logbook::displayNumber(logCount_, number), link_.image().MotorNamen);
+            logbook::listLine(entry, logbook::displayNumber(logCount_, number), names_);
         emit lineChanged(*line);
     }
     if (entry.isEnd()) {
@@ -164,7 +179,7 @@ void LogbookSession::writeEntry(const logbook::Entry& entry, int32_t number)
 {
     link_.setPanel(6, QStringLiteral("Logbuch Zeile %1").arg(number));
     const std::string line =
-        logbook::fileLine(entry, logbook::displayNumber(logCount_, number), link_.image().MotorNamen);
+        logbook::fileLine(entry, logbook::displayNumber(logCount_, number), names_);
     if (!writeLine(line))
         return;
     if (entry.isEnd())

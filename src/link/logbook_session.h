@@ -15,12 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "link/controller_link.h"
 #include "link/logbook_lines.h"
 #include "link/transfer_watch.h"
 
 namespace lumivox {
-
-class ControllerLink;
 
 class LogbookSession : public QObject {
     Q_OBJECT
@@ -49,6 +48,10 @@ public:
     // LB as Windows-1252 lines: empty until first cleared, then 101 lines.
     const std::vector<std::string>& lines() const { return lines_; }
     int selectedLine() const { return selected_; }
+    // The names its lines show: the controller's, as its "smn" replies to
+    // this read or save brought them, else the settings' own. They serve
+    // the logbook only; the settings keep theirs.
+    const logbook::MotorNames& names() const { return names_; }
     // Entries refused for a wrong check number since the read started.
     int rejected() const { return rejected_; }
     QString errorText() const { return error_; }
@@ -67,8 +70,9 @@ signals:
     void entryAccepted(const logbook::Entry& entry, long long displayNumber);
 
 private:
-    void onCount();
-    void onRecord(Mode forMode);
+    void onFrame(const ReplyFrame& frame);
+    void onCount(const ReplyFrame& frame);
+    void onRecord(const ReplyFrame& frame, Mode forMode);
     void listEntry(const logbook::Entry& entry, int32_t number);
     void writeEntry(const logbook::Entry& entry, int32_t number);
     void begin(Mode mode);
@@ -77,6 +81,8 @@ private:
     bool writeLine(const std::string& line);
 
     ControllerLink& link_;
+    Subscription subscription_;   // while a read or save runs
+    logbook::MotorNames names_{};
     Mode mode_ = Mode::Idle;
     int32_t logCount_ = 0;
     int32_t lastLogEntry_ = 0;

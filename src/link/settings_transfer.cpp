@@ -1,7 +1,6 @@
 #include "link/settings_transfer.h"
 
 #include "core/text.h"
-#include "link/controller_link.h"
 
 namespace lumivox {
 
@@ -17,15 +16,14 @@ QString text(const std::string& bytes)
 SettingsDownload::SettingsDownload(ControllerLink& link, TransferWatch& watch, QObject* parent)
     : QObject(parent), link_(link), watch_(watch)
 {
-    std::vector<std::string> tags = {"smn", "sas", "sgz", "sfs"};
-    for (const wire::AutomaticCodec& c : wire::automaticCodecs())
-        tags.push_back(c.tag);
-    for (const wire::ParameterCodec& p : wire::parameterCodecs())
-        tags.push_back(p.tag);
-    for (const std::string& tag : tags)
-        link_.setHandler(tag, [this](const ReplyFrame& f) { onFrame(f); });
     connect(&watch_, &TransferWatch::ended, this, [this](TransferEnd reason) {
-        if (running())
+        if (!running())
+            return;
+        // A stall while repeating loses nothing already read: what came is
+        // the controller's, the rest is named as not read.
+        if (reason == TransferEnd::TimedOut && round_ > 0)
+            finish();
+        else
             abort(reason);
     });
 }
@@ -39,38 +37,75 @@ bool SettingsDownload::start()
         return false;
     SettingsImage& image = link_.image();
     saved_ = image;
-    discarding_ = false;
+    ledger_ = wire::DownloadLedger(link_.features());
+    round_ = 0;
     image.clearSwitchingTimes();
     image.GruppenZentralsteuerung.Gruppe = {};
     state.DownloadActive = true;
     state.RxDCount = 0;
     state.TxDCount = 0;
+    std::vector<std::string> tags = {"smn", "sas", "sgz", "sfs"};
+    for (const wire::AutomaticCodec& c : wire::automaticCodecs())
+        tags.push_back(c.tag);
+    for (const wire::ParameterCodec& p : wire::parameterCodecs())
+        tags.push_back(p.tag);
+    frames_ = link_.subscribe(tags, [this](const ReplyFrame& f) { onFrame(f); });
     emit started(wire::downloadMaximum(link_.features()));
     watch_.start();
-    for (const std::string& request : wire::downloadRequests(link_.features()))
-        link_.write(QByteArray::fromStdString(request));
+    request(wire::downloadRequests(link_.features()));
     return true;
+}
+
+void SettingsDownload::request(const std::vector<std::string>& requests)
+{
+    passEnd_ = ledger_.lastRecordOf(requests);
+    for (const std::string& r : requests)
+        link_.write(QByteArray::fromStdString(r));
 }
 
 void SettingsDownload::onFrame(const ReplyFrame& frame)
 {
-    if (discarding_ && !running())
-        return;
     const wire::FrameResult r =
         wire::applyFrame(link_.image(), frame.tag, frame.payload, wire::Extent::of(link_.features()));
+    ledger_.note(r);
     if (!r.status.empty())
         link_.setPanel(6, text(r.status));
     if (!r.badNumber.empty())
-        link_.parseNumbers();   // reports the number in panel 5
+        link_.reportBadNumber(r.badNumber);
     if (!r.failure.empty())
         link_.setPanel(5, text(r.failure));
     emit frameApplied(r);
-    if (r.lastFrame && running())
+    // The last answer to what was asked, read or not, ends the pass.
+    if (running() && r.record && r.record == passEnd_)
+        passDone();
+}
+
+void SettingsDownload::passDone()
+{
+    if (ledger_.complete() || round_ == kRepeats) {
         finish();
+        return;
+    }
+    ++round_;
+    const std::vector<std::string> again = ledger_.repeatRequests();
+    QStringList names;
+    for (const std::string& r : again)
+        names << QString::fromStdString(r);
+    emit repeating(round_, names);
+    request(again);
+}
+
+QStringList SettingsDownload::unreadRecords() const
+{
+    QStringList out;
+    for (const wire::RecordKey& key : ledger_.unread())
+        out << QString::fromStdString(wire::recordPlace(key, link_.image()));
+    return out;
 }
 
 void SettingsDownload::end()
 {
+    frames_.reset();
     watch_.stop();
     saved_.reset();
     LinkState& state = link_.state();
@@ -82,7 +117,11 @@ void SettingsDownload::end()
 
 void SettingsDownload::finish()
 {
-    link_.image().markAllSent();
+    SettingsImage& image = link_.image();
+    image.markAllSent();
+    // What was not read stays as the PC had it, changed flag and all.
+    for (const wire::RecordKey& key : ledger_.unread())
+        wire::copyRecord(image, *saved_, key);
     end();
     emit finished();
 }
@@ -90,7 +129,6 @@ void SettingsDownload::finish()
 void SettingsDownload::abort(TransferEnd reason)
 {
     link_.image() = *saved_;
-    discarding_ = true;
     end();
     link_.setPanel(5, transferEndText(reason));
     emit aborted(reason);
@@ -103,8 +141,6 @@ const QString SettingsUpload::kNoTimeSignalMessage = QStringLiteral(
 SettingsUpload::SettingsUpload(ControllerLink& link, TransferWatch& watch, QObject* parent)
     : QObject(parent), link_(link), watch_(watch)
 {
-    link_.setHandler("stc", [this](const ReplyFrame&) { onAcknowledgement(); },
-                     ControllerLink::Phase::AfterCounters);
     connect(&watch_, &TransferWatch::ended, this, [this](TransferEnd reason) {
         if (!running_)
             return;
@@ -129,6 +165,8 @@ SettingsUpload::Start SettingsUpload::start()
     state.TxDCount = 0;
     plan_ = wire::uploadPlan(link_.image(), link_.features());
     next_ = 0;
+    acknowledgements_ = link_.subscribe({"stc"}, [this](const ReplyFrame& f) { onAcknowledgement(f); },
+                                        ControllerLink::Phase::AfterCounters);
     keep_.clear();
     rejected_ = 0;
     emit started(wire::uploadMaximum(link_.features()));
@@ -146,14 +184,11 @@ void SettingsUpload::sendNext()
     emit blockSent(link_.state().TxDCount);
 }
 
-void SettingsUpload::onAcknowledgement()
+void SettingsUpload::onAcknowledgement(const ReplyFrame& frame)
 {
-    // An acknowledgement nobody waits for must not send a block.
-    if (!running_)
-        return;
-    const wire::Acknowledgement a = wire::acknowledge(plan_, next_, link_.lastPayload());
+    const wire::Acknowledgement a = wire::acknowledge(plan_, next_, frame.payload);
     if (!a.parsed) {
-        link_.parseNumbers();   // reports it; the stall watch ends the upload if nothing follows
+        link_.reportBadNumber(a.badNumber);   // the stall watch ends the upload if nothing follows
         return;
     }
     const wire::UploadBlock& sent = plan_[next_ - 1];
@@ -180,6 +215,7 @@ void SettingsUpload::onAcknowledgement()
 
 void SettingsUpload::end()
 {
+    acknowledgements_.reset();
     running_ = false;
     watch_.stop();
     link_.state().UploadActive = false;

@@ -3,29 +3,41 @@
 // on the link, without widgets: the window and lumivox-cli both drive these.
 // Either ends by its last frame, by a stall or by a cancel (TransferWatch);
 // after the last two the image is as it was before the transfer.
+//
+// A download accounts for every record the controller has: one that failed
+// its check or never came is asked for again (its whole kind, as requests
+// name kinds) up to kRepeats times; one still not read after that keeps the
+// value the PC held before, and the download says which.
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
 #include "core/settings_image.h"
+#include "link/controller_link.h"
 #include "link/settings_wire.h"
 #include "link/transfer_watch.h"
 
 namespace lumivox {
 
-class ControllerLink;
-struct ReplyFrame;
-
 class SettingsDownload : public QObject {
     Q_OBJECT
 public:
+    static constexpr int kRepeats = 2;
+
     SettingsDownload(ControllerLink& link, TransferWatch& watch, QObject* parent = nullptr);
 
     // False while the link is down: nothing happens then.
     bool start();
     bool running() const { return saved_.has_value(); }
+
+    // What became of every record of the running or last download.
+    const wire::DownloadLedger& ledger() const { return ledger_; }
+    bool complete() const { return ledger_.complete(); }
+    // The records the last download did not read, in the editors' words.
+    QStringList unreadRecords() const;
 
 signals:
     // The image's switching times and group masks are cleared; the requests
@@ -33,12 +45,18 @@ signals:
     void started(int maximum);
     // One frame was applied (panels 5 and 6 already show it).
     void frameApplied(const wire::FrameResult& result);
+    // The kinds with records not read are asked for again (round 1, 2).
+    void repeating(int round, const QStringList& requests);
+    // Every record read, or the repeats used up: complete() tells which.
     void finished();
-    // Ended without its last frame: the image is back as it was.
+    // Ended by a cancel, or by a stall before the first pass was through:
+    // the image is back as it was.
     void aborted(TransferEnd reason);
 
 private:
     void onFrame(const ReplyFrame& frame);
+    void request(const std::vector<std::string>& requests);
+    void passDone();
     void finish();
     void abort(TransferEnd reason);
     void end();
@@ -46,9 +64,12 @@ private:
     ControllerLink& link_;
     TransferWatch& watch_;
     std::optional<SettingsImage> saved_;
-    // After a cancel the controller may still be answering: those frames
-    // must not undo the restored image.
-    bool discarding_ = false;
+    wire::DownloadLedger ledger_;
+    // Only while it runs: a late frame of a cancelled or finished download
+    // reaches nobody, and the frames of other sessions never reach it.
+    Subscription frames_;
+    std::optional<wire::RecordKey> passEnd_;   // its frame ends the requests sent
+    int round_ = 0;                            // 0: the first pass, then the repeats
 };
 
 class SettingsUpload : public QObject {
@@ -74,12 +95,13 @@ signals:
     void aborted(TransferEnd reason);
 
 private:
-    void onAcknowledgement();
+    void onAcknowledgement(const ReplyFrame& frame);
     void sendNext();
     void end();
 
     ControllerLink& link_;
     TransferWatch& watch_;
+    Subscription acknowledgements_;   // only while it runs
     std::vector<wire::UploadBlock> plan_;
     std::size_t next_ = 0;
     std::vector<wire::FlagRef> keep_;

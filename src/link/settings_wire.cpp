@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/record_tables.h"
+#include "core/record_words.h"
 #include "link/framing.h"
 
 namespace lumivox::wire {
@@ -32,45 +33,45 @@ using AT = AussenTemperatursteuerung;
 
 // Texts are Windows-1252 bytes, as the status bar's other texts.
 const std::vector<AutomaticCodec> kAutomatics = {
-    {"sbp", " rbp", "Beschattungsparameter", "Fehler Beschatt.", "BA", 3, "Tx Beschattungsparameter", 30,
+    {"sbp", " rbp", "Beschattungsparameter", "Fehler Beschatt.", "BA", "Beschattung", 3, "Tx Beschattungsparameter", 30,
      {kTwoWay, off(90), off(5), off(5), off(100), off(1)},
      &refOf<Beschattung, &S::Beschattung, &Beschattung::EinAus, &Beschattung::Temperatur, &Beschattung::Von,
             &Beschattung::Bis, &Beschattung::Helligkeit, &Beschattung::Dauer>},
-    {"sdm", " rdm", "D\xe4mmerungssteuerung Morgen", "Fehler D\xe4mmMorgen", "DM", 4,
+    {"sdm", " rdm", "D\xe4mmerungssteuerung Morgen", "Fehler D\xe4mmMorgen", "DM", "DaemmerungMorgen", 4,
      "Tx D\xe4mmerungssteuerung Morgen", 23, {kTwoWay, off(3), off(1), off(1)},
      &refOf<Daemmerung, &S::DaemmerungMorgen, &Daemmerung::EinAus, &Daemmerung::Von, &Daemmerung::Helligkeit,
             &Daemmerung::Dauer>},
-    {"sda", " rda", "D\xe4mmerungssteuerung Abend", "Fehler D\xe4mmAbend", "DA", 5, "Tx D\xe4mmerungssteuerung Abend",
+    {"sda", " rda", "D\xe4mmerungssteuerung Abend", "Fehler D\xe4mmAbend", "DA", "DaemmerungAbend", 5, "Tx D\xe4mmerungssteuerung Abend",
      23, {kTwoWay, off(14), off(1), off(1)},
      &refOf<Daemmerung, &S::DaemmerungAbend, &Daemmerung::EinAus, &Daemmerung::Von, &Daemmerung::Helligkeit,
             &Daemmerung::Dauer>},
-    {"swp", " rwp", "Einfahren bei Wind", "Fehler Wind", "EW", 6, "Tx Wind-Parameter", 18,
+    {"swp", " rwp", "Einfahren bei Wind", "Fehler Wind", "EW", "Wind", 6, "Tx Wind-Parameter", 18,
      {kTwoWay, {C::WindSpeed}}, &refOf<Wind, &S::Wind, &Wind::EinAus, &Wind::Geschwindigkeit>},
-    {"srp", " rrp", "Einfahren bei Regen", "Fehler Regen", "ER", 7, "Tx Regen-Parameter", 15, {kTwoWay, kTwoWay},
+    {"srp", " rrp", "Einfahren bei Regen", "Fehler Regen", "ER", "Regen", 7, "Tx Regen-Parameter", 15, {kTwoWay, kTwoWay},
      &refOf<Regen, &S::Regen, &Regen::EinAus, &Regen::Richtung>},
-    {"sjp", " rjp", "Reversier-Automatik", "Fehler Reversier", "RA", 2, "Tx Jalousie-Parameter", 19,
+    {"sjp", " rjp", "Reversier-Automatik", "Fehler Reversier", "RA", "Reversierung", 2, "Tx Jalousie-Parameter", 19,
      {kTwoWay, off(0), off(0)},
      &refOf<Reversierung, &S::Reversierung, &Reversierung::EinAus, &Reversierung::Bei_Auf, &Reversierung::Bei_Ab>},
-    {"sta", " rta ", "Tast-Automatik", "Fehler Tast-Automatik", "Tast", 16, "Tx Tast-Automatik-Parameter", 12,
+    {"sta", " rta ", "Tast-Automatik", "Fehler Tast-Automatik", "Tast", "TastAutomatik", 16, "Tx Tast-Automatik-Parameter", 12,
      {kTwoWay, off(1)}, &refOf<TastAutomatik, &S::TastAutomatik, &TastAutomatik::EinAus, &TastAutomatik::Dauer>},
-    {"spp", " rpp", "Proportionale Temp.-Steuerung", "Fehler Prop.T.-Strg", "PT", 11,
+    {"spp", " rpp", "Proportionale Temp.-Steuerung", "Fehler Prop.T.-Strg", "PT", "ProportionaleTemperatursteuerung", 11,
      "Tx Proportionale Temperatur-Strg.", 37, {kTwoWay, off(0), off(0), off(101), kTwoWay, off(1), off(1), off(2)},
      &refOf<PT, &S::ProportionaleTemperatursteuerung, &PT::EinAus, &PT::Von, &PT::Bis, &PT::SollTemperatur,
             &PT::Richtung, &PT::Regelbereich, &PT::MaxStellzeit, &PT::Schritte>},
-    {"sip", " rip", "Innentemperatur-Steuerung", "Fehler InnenTemp.-Strg", "IT", 12, "Tx Innentemperatur-Strg.", 28,
+    {"sip", " rip", "Innentemperatur-Steuerung", "Fehler InnenTemp.-Strg", "IT", "InnenTemperatursteuerung", 12, "Tx Innentemperatur-Strg.", 28,
      {kTwoWay, kTwoWay, off(91), kTwoWay, off(91), off(1), off(0), off(0)},
      &refOf<IT, &S::InnenTemperatursteuerung, &IT::EinAus, &IT::Gr_KL, &IT::Schwelle1, &IT::Richtung, &IT::Schwelle2,
             &IT::Dauer, &IT::Von, &IT::Bis>},
     // TagNacht travels as every other two-way choice: wire 1 is "Tag".
-    {"shp", " rhp", "Heizungs-Steuerung", "Fehler Heizungs-Steuerung", "Heiz", 121, "Tx Heizungs-Steuerung", 18,
+    {"shp", " rhp", "Heizungs-Steuerung", "Fehler Heizungs-Steuerung", "Heiz", "HeizungsSteuerung", 121, "Tx Heizungs-Steuerung", 18,
      {kTwoWay, kTwoWay, {C::HeatMode}, off(0), off(0)},
      &refOf<HS, &S::HeizungsSteuerung, &HS::EinAus, &HS::TagNacht, &HS::Betriebsart, &HS::TagTemperatur,
             &HS::NachtTemperatur>},
-    {"sfp", " rfp", "Luftfeuchtigkeits-Steuerung", "Fehler Feuchte-Strg", "RelF", 123, "Tx Luftfeuchtigkeit", 20,
+    {"sfp", " rfp", "Luftfeuchtigkeits-Steuerung", "Fehler Feuchte-Strg", "RelF", "FeuchtigkeitsSteuerung", 123, "Tx Luftfeuchtigkeit", 20,
      {kTwoWay, kTwoWay, off(1), off(1), off(1), off(0), off(0)},
      &refOf<FS, &S::FeuchtigkeitsSteuerung, &FS::EinAus, &FS::Gr_KL, &FS::Schwelle1, &FS::Schwelle2, &FS::Dauer,
             &FS::Von, &FS::Bis>},
-    {"sap", " rap", "Au\xdf" "entemperatur-Steuerung", "Fehler Au\xdf" "enTemp.-Strg", "AT", 13,
+    {"sap", " rap", "Au\xdf" "entemperatur-Steuerung", "Fehler Au\xdf" "enTemp.-Strg", "AT", "AussenTemperatursteuerung", 13,
      "Tx Au\xdf" "entemperatur-Strg.", 28, {kTwoWay, off(91), {C::UpDownOff}, off(91), off(1)},
      &refOf<AT, &S::AussenTemperatursteuerung, &AT::EinAus, &AT::Schwelle1, &AT::Richtung, &AT::Schwelle2,
             &AT::Dauer>},
@@ -199,127 +200,197 @@ std::string downloadListLine(const std::string& status)
     return std::string(kDownloadListText) + "   " + status;
 }
 
+std::optional<MotorName> motorName(std::string_view payload)
+{
+    const std::size_t comma = payload.find(',');
+    const char digit = payload.empty() ? '\0' : payload[0];
+    if (digit < '1' || digit > '8' || comma == std::string_view::npos)
+        return std::nullopt;
+    return MotorName{digit - '1', std::string(payload.substr(comma + 1))};
+}
+
+namespace {
+
+// One received frame on its way into the image: the numbers parsed, the
+// record it speaks for found, checked and stored by the row of its kind.
+struct Frame {
+    SettingsImage& image;
+    std::string_view tag;
+    const PayloadNumbers& n;
+    Extent extent;
+    FrameResult& r;
+};
+
+void storeAutomatic(Frame& f)
+{
+    const AutomaticCodec& c = *automaticCodec(f.tag);
+    f.r.list = c.list;
+    const int k = 2 + static_cast<int>(c.fields.size());
+    const int profile = f.n[0], motor = f.n[1] - 1;
+    if (!validProfile(profile) || !validMotor(motor)) {
+        f.r.failure = c.failure;
+        return;
+    }
+    f.r.record = RecordKey{c.tag, profile, motor};
+    if (sumOf(f.n, k) != f.n[k]) {
+        f.r.failure = c.failure;
+        return;
+    }
+    const RecordRef ref = c.record(f.image, profile, motor);
+    std::vector<int32_t> before;
+    for (std::size_t i = 0; i < ref.fields.size(); ++i) {
+        before.push_back(*ref.fields[i]);
+        *ref.fields[i] = fromWire(c.fields[i], f.n[2 + i]);
+    }
+    if (!automaticInItems(f.image, profile, motor, ref.changed)) {
+        for (std::size_t i = 0; i < ref.fields.size(); ++i)
+            *ref.fields[i] = before[i];
+        f.r.failure = c.failure;
+        return;
+    }
+    f.r.stored = true;
+}
+
+void storeSwitchingTime(Frame& f)
+{
+    const PayloadNumbers& n = f.n;
+    const int day = n[0] - 1, motor = n[1] - 1, num = n[2] - 1;
+    f.r.lastFrame = n[0] == kDays && n[1] == f.extent.motors && n[2] == f.extent.times;
+    rec::Schaltzeit* t = f.image.switchingTime(day, motor, num);
+    if (t)
+        f.r.record = RecordKey{"sfs", day, motor, num};
+    if (!t || sumOf(n, 9) != n[9]) {
+        f.r.failure = "Fehler Raumnamen";
+        return;
+    }
+    rec::Schaltzeit next = *t;
+    next.Richtung = fromWire(kTwoWay, n[3]);
+    next.Uhrzeit = n[4] == 24 ? 0 : saturated(int64_t(n[4]) * 60 + n[5] + 1);
+    next.Dauer = saturatedAdd(n[6], -1);
+    next.Gruppe = n[7];
+    next.Funktion = n[8];
+    for (const auto& field : tables::kSchaltzeitFields)
+        if (!inItems(next.*field.member, field.items)) {
+            f.r.failure = "Fehler Raumnamen";
+            return;
+        }
+    *t = next;
+    f.r.stored = true;
+}
+
+void storeAlarm(Frame& f)
+{
+    const int motor = f.n[0] - 1;
+    if (!validMotor(motor))
+        return;
+    f.r.record = RecordKey{"sas", motor};
+    // Up, stop, down: anything else would select no item of its list.
+    if (f.n[1] < 0 || f.n[1] > 2) {
+        f.r.failure = "Fehler Alarm-Setup";
+        return;
+    }
+    f.image.AlarmPattern[motor] = f.n[1];
+    f.r.motor = motor;
+    f.r.stored = f.r.alarm = true;
+}
+
+void storeGroups(Frame& f)
+{
+    f.r.record = RecordKey{"sgz"};
+    if (sumOf(f.n, 4) != f.n[4]) {
+        f.r.failure = "Fehler Gruppenzentralsteuerung";
+        return;
+    }
+    std::copy(f.n.begin(), f.n.begin() + 4, f.image.GruppenZentralsteuerung.Gruppe.begin());
+    f.r.stored = f.r.groups = true;
+}
+
+const ParameterCodec* parameterCodec(std::string_view tag)
+{
+    for (const ParameterCodec& p : kParameters)
+        if (tag == p.tag)
+            return &p;
+    return nullptr;
+}
+
+void storeParameter(Frame& f)
+{
+    const ParameterCodec& p = *parameterCodec(f.tag);
+    f.r.record = RecordKey{p.tag};
+    const int32_t value = saturatedAdd(f.n[0], -p.offset);
+    for (const auto& field : tables::kParameterFields)
+        if (field.member == p.member && !inItems(value, field.items))
+            return;
+    // A profile other than the two would address records that do not exist.
+    if (p.member == &Parameter::AktivesProfil) {
+        if (!validProfile(f.n[0]))
+            return;
+        f.image.BearbeitetesProfil = f.n[0];
+        f.r.profile = true;
+    }
+    f.image.Parameter.*(p.member) = value;
+    f.r.stored = f.r.parameters = true;
+}
+
+// The number frames of a download, one row a kind: which tags, panel 6
+// while they arrive, and how a frame is checked and stored.
+struct FrameKind {
+    bool (*is)(std::string_view tag);
+    std::string (*status)(std::string_view tag, const PayloadNumbers& n);
+    void (*store)(Frame& f);
+};
+
+const FrameKind kFrameKinds[] = {
+    {.is = [](std::string_view tag) { return automaticCodec(tag) != nullptr; },
+     .status = [](std::string_view tag, const PayloadNumbers&) { return std::string(automaticCodec(tag)->status); },
+     .store = storeAutomatic},
+    {.is = [](std::string_view tag) { return tag == "sfs"; },
+     .status = [](std::string_view, const PayloadNumbers& n) {
+         return std::string("Schaltzeiten ") + (n[0] >= 1 && n[0] <= kDays ? kDayAbbreviations[n[0] - 1] : "");
+     },
+     .store = storeSwitchingTime},
+    {.is = [](std::string_view tag) { return tag == "sas"; },
+     .status = [](std::string_view, const PayloadNumbers&) { return std::string("Alarm Setup"); },
+     .store = storeAlarm},
+    {.is = [](std::string_view tag) { return tag == "sgz"; },
+     .status = [](std::string_view, const PayloadNumbers&) { return std::string("Gruppen-Zentralsteuerung"); },
+     .store = storeGroups},
+    {.is = [](std::string_view tag) { return parameterCodec(tag) != nullptr; },
+     .status = [](std::string_view, const PayloadNumbers&) { return std::string(); },
+     .store = storeParameter},
+};
+
+}  // namespace
+
 FrameResult applyFrame(SettingsImage& image, std::string_view tag, std::string_view payload, Extent extent)
 {
     FrameResult r;
     if (tag == "smn") {
         r.handled = true;
         r.status = "Motor-Namen";
-        const std::size_t comma = payload.find(',');
-        const char digit = payload.empty() ? '\0' : payload[0];
-        if (digit < '1' || digit > '8' || comma == std::string_view::npos)
+        const std::optional<MotorName> name = motorName(payload);
+        if (!name)
             return r;
-        r.motor = digit - '1';
-        image.MotorNamen[r.motor] = std::string(payload.substr(comma + 1));
+        r.motor = name->motor;
+        r.record = RecordKey{"smn", name->motor};
+        image.MotorNamen[r.motor] = name->name;
         r.stored = r.names = true;
         return r;
     }
-
-    const AutomaticCodec* automatic = automaticCodec(tag);
-    const ParameterCodec* parameter = nullptr;
-    for (const ParameterCodec& p : kParameters)
-        if (tag == p.tag)
-            parameter = &p;
-    const bool schedule = tag == "sfs";
-    const bool alarm = tag == "sas";
-    const bool groups = tag == "sgz";
-    if (!automatic && !parameter && !schedule && !alarm && !groups)
+    const auto kind = std::find_if(std::begin(kFrameKinds), std::end(kFrameKinds),
+                                   [tag](const FrameKind& k) { return k.is(tag); });
+    if (kind == std::end(kFrameKinds))
         return r;
     r.handled = true;
-
     std::string rest(payload);
     const ParsedNumbers parsed = ParseNumberList(rest);
-    const PayloadNumbers& n = parsed.numbers;
-    if (automatic)
-        r.status = automatic->status;
-    else if (schedule)
-        r.status = std::string("Schaltzeiten ") + (n[0] >= 1 && n[0] <= kDays ? kDayAbbreviations[n[0] - 1] : "");
-    else if (alarm)
-        r.status = "Alarm Setup";
-    else if (groups)
-        r.status = "Gruppen-Zentralsteuerung";
+    r.status = kind->status(tag, parsed.numbers);
     if (!parsed.ok) {
         r.badNumber = parsed.badText;
         return r;
     }
-
-    if (automatic) {
-        r.list = automatic->list;
-        const int k = 2 + static_cast<int>(automatic->fields.size());
-        const int profile = n[0], motor = n[1] - 1;
-        if (!validProfile(profile) || !validMotor(motor) || sumOf(n, k) != n[k]) {
-            r.failure = automatic->failure;
-            return r;
-        }
-        const RecordRef ref = automatic->record(image, profile, motor);
-        std::vector<int32_t> before;
-        for (std::size_t i = 0; i < ref.fields.size(); ++i) {
-            before.push_back(*ref.fields[i]);
-            *ref.fields[i] = fromWire(automatic->fields[i], n[2 + i]);
-        }
-        if (!automaticInItems(image, profile, motor, ref.changed)) {
-            for (std::size_t i = 0; i < ref.fields.size(); ++i)
-                *ref.fields[i] = before[i];
-            r.failure = automatic->failure;
-            return r;
-        }
-        r.stored = true;
-        return r;
-    }
-    if (schedule) {
-        const int day = n[0] - 1, motor = n[1] - 1, num = n[2] - 1;
-        r.lastFrame = n[0] == kDays && n[1] == extent.motors && n[2] == extent.times;
-        rec::Schaltzeit* t = image.switchingTime(day, motor, num);
-        if (!t || sumOf(n, 9) != n[9]) {
-            r.failure = "Fehler Raumnamen";
-            return r;
-        }
-        rec::Schaltzeit next = *t;
-        next.Richtung = fromWire(kTwoWay, n[3]);
-        next.Uhrzeit = n[4] == 24 ? 0 : saturated(int64_t(n[4]) * 60 + n[5] + 1);
-        next.Dauer = saturatedAdd(n[6], -1);
-        next.Gruppe = n[7];
-        next.Funktion = n[8];
-        for (const auto& field : tables::kSchaltzeitFields)
-            if (!inItems(next.*field.member, field.items)) {
-                r.failure = "Fehler Raumnamen";
-                return r;
-            }
-        *t = next;
-        r.stored = true;
-        return r;
-    }
-    if (alarm) {
-        const int motor = n[0] - 1;
-        if (!validMotor(motor))
-            return r;
-        image.AlarmPattern[motor] = n[1];
-        r.motor = motor;
-        r.stored = r.alarm = true;
-        return r;
-    }
-    if (groups) {
-        if (sumOf(n, 4) != n[4]) {
-            r.failure = "Fehler Gruppenzentralsteuerung";
-            return r;
-        }
-        std::copy(n.begin(), n.begin() + 4, image.GruppenZentralsteuerung.Gruppe.begin());
-        r.stored = r.groups = true;
-        return r;
-    }
-    const int32_t value = saturatedAdd(n[0], -parameter->offset);
-    for (const auto& field : tables::kParameterFields)
-        if (field.member == parameter->member && !inItems(value, field.items))
-            return r;
-    // A profile other than the two would address records that do not exist.
-    if (parameter->member == &Parameter::AktivesProfil) {
-        if (!validProfile(n[0]))
-            return r;
-        image.BearbeitetesProfil = n[0];
-        r.profile = true;
-    }
-    image.Parameter.*(parameter->member) = value;
-    r.stored = r.parameters = true;
+    Frame frame{image, tag, parsed.numbers, extent, r};
+    kind->store(frame);
     return r;
 }
 
@@ -337,6 +408,131 @@ std::vector<std::string> downloadRequests(const DeviceFeatures& f)
         add({"sta"});
     add({"smn", "szz", "sfs"});
     return out;
+}
+
+DownloadLedger::DownloadLedger(const DeviceFeatures& f) : requests_(downloadRequests(f))
+{
+    const Extent e = Extent::of(f);
+    const auto expect = [this](RecordKey key) { records_[std::move(key)].expected = true; };
+    for (const std::string& tag : requests_) {
+        if (automaticCodec(tag)) {
+            for (int p = 0; p < kProfiles; ++p)
+                for (int m = 0; m < e.motors; ++m)
+                    expect({tag, p, m});
+        } else if (tag == "sfs") {
+            for (int d = 0; d < kDays; ++d)
+                for (int m = 0; m < e.motors; ++m)
+                    for (int k = 0; k < e.times; ++k)
+                        expect({tag, d, m, k});
+        } else if (tag == "smn" || tag == "sas") {
+            for (int m = 0; m < e.motors; ++m)
+                expect({tag, m});
+        } else {
+            expect({tag});
+        }
+    }
+}
+
+void DownloadLedger::note(const FrameResult& r)
+{
+    if (!r.record)
+        return;
+    Entry& entry = records_[*r.record];
+    if (r.stored)
+        entry.state = State::Read;
+    else if (entry.state != State::Read)
+        entry.state = State::Failed;
+}
+
+bool DownloadLedger::complete() const
+{
+    return std::all_of(records_.begin(), records_.end(),
+                       [](const auto& r) { return !r.second.expected || r.second.state == State::Read; });
+}
+
+DownloadLedger::State DownloadLedger::state(const RecordKey& key) const
+{
+    const auto it = records_.find(key);
+    return it == records_.end() ? State::Missing : it->second.state;
+}
+
+bool DownloadLedger::expected(const RecordKey& key) const
+{
+    const auto it = records_.find(key);
+    return it != records_.end() && it->second.expected;
+}
+
+std::vector<RecordKey> DownloadLedger::unread() const
+{
+    std::vector<RecordKey> out;
+    for (const std::string& tag : requests_)
+        for (auto it = records_.lower_bound({tag}); it != records_.end() && it->first.tag == tag; ++it)
+            if (it->second.expected && it->second.state != State::Read)
+                out.push_back(it->first);
+    return out;
+}
+
+std::vector<std::string> DownloadLedger::repeatRequests() const
+{
+    std::vector<std::string> out;
+    for (const RecordKey& key : unread())
+        if (out.empty() || out.back() != key.tag)
+            out.push_back(key.tag);
+    return out;
+}
+
+std::optional<RecordKey> DownloadLedger::lastRecordOf(const std::vector<std::string>& requests) const
+{
+    if (requests.empty())
+        return std::nullopt;
+    const std::string& tag = requests.back();
+    std::optional<RecordKey> last;
+    for (auto it = records_.lower_bound({tag}); it != records_.end() && it->first.tag == tag; ++it)
+        if (it->second.expected)
+            last = it->first;
+    return last;
+}
+
+void copyRecord(SettingsImage& to, const SettingsImage& from, const RecordKey& key)
+{
+    if (const AutomaticCodec* c = automaticCodec(key.tag)) {
+        if (!validProfile(key.a) || !validMotor(key.b))
+            return;
+        forEachAutomaticKind([&](const auto& kind) {
+            if (std::string_view(kind.stem) == c->stem)
+                (to.*kind.records)[key.a][key.b] = (from.*kind.records)[key.a][key.b];
+        });
+    } else if (key.tag == "sfs") {
+        if (rec::Schaltzeit* t = to.switchingTime(key.a, key.b, key.c))
+            *t = from.Schaltzeit[key.a][key.b][key.c];
+    } else if (key.tag == "smn" && validMotor(key.a)) {
+        to.MotorNamen[key.a] = from.MotorNamen[key.a];
+    } else if (key.tag == "sas" && validMotor(key.a)) {
+        to.AlarmPattern[key.a] = from.AlarmPattern[key.a];
+    } else if (key.tag == "sgz") {
+        to.GruppenZentralsteuerung = from.GruppenZentralsteuerung;
+    } else if (const ParameterCodec* p = parameterCodec(key.tag)) {
+        to.Parameter.*(p->member) = from.Parameter.*(p->member);
+        if (p->member == &Parameter::AktivesProfil)
+            to.BearbeitetesProfil = from.BearbeitetesProfil;
+    }
+}
+
+std::string recordPlace(const RecordKey& key, const SettingsImage& image)
+{
+    if (const AutomaticCodec* c = automaticCodec(key.tag))
+        return words::automaticPlace(c->stem, image, key.a, key.b);
+    if (key.tag == "sfs")
+        return words::switchingPlace(image, key.a, key.b, key.c);
+    if (key.tag == "smn")
+        return "Motor-Name, Motor " + std::to_string(key.a + 1);
+    if (key.tag == "sas")
+        return "Alarm, " + words::motor(image, key.a);
+    if (key.tag == "sgz")
+        return "Gruppen-Zentralsteuerung";
+    if (const ParameterCodec* p = parameterCodec(key.tag))
+        return "Parameter " + words::utf8(std::string_view(p->uploadStatus).substr(3));   // without "Tx "
+    return key.tag;
 }
 
 namespace {
@@ -412,10 +608,11 @@ struct PlanBuilder {
         b.status = std::move(status);
         return b;
     }
-    void add(UploadBlock& b, std::string line)
+    void add(UploadBlock& b, std::string line, RecordKey key)
     {
         b.wire += line;
         b.records.push_back(std::move(line));
+        b.keys.push_back(std::move(key));
     }
 
     void day(int d)
@@ -433,13 +630,13 @@ struct PlanBuilder {
                 const int32_t minute = t.Uhrzeit == 0 ? 0 : (t.Uhrzeit - 1) - 60 * hour;
                 const int64_t values[] = {d + 1, m + 1, k + 1, toWire(kTwoWay, t.Richtung), hour, minute,
                                           int64_t(t.Dauer) + 1, t.Gruppe, t.Funktion};
-                record(b, " rfs", values);
+                record(b, " rfs", values, {"sfs", d, m, k});
                 b.flags.push_back({-1, d, m, k});
             }
     }
 
     template <std::size_t N>
-    void record(UploadBlock& b, const char* command, const int64_t (&values)[N])
+    void record(UploadBlock& b, const char* command, const int64_t (&values)[N], RecordKey key)
     {
         std::vector<std::string> fields;
         int64_t sum = 0;
@@ -448,7 +645,7 @@ struct PlanBuilder {
             sum += v;
         }
         fields.push_back(number(sum));
-        add(b, commandLine(command, fields));
+        add(b, commandLine(command, fields), std::move(key));
     }
 
     void automatic(std::size_t table)
@@ -471,7 +668,7 @@ struct PlanBuilder {
                     sum += v;
                 }
                 fields.push_back(number(sum));
-                add(b, commandLine(c.command, fields));
+                add(b, commandLine(c.command, fields), {c.tag, p, m});
                 b.flags.push_back({static_cast<int>(table), p, m});
             }
     }
@@ -480,7 +677,7 @@ struct PlanBuilder {
     {
         UploadBlock& b = begin(p.uploadStep, p.uploadStatus);
         const std::string v = number(int64_t(image.Parameter.*(p.member)) + p.offset);
-        add(b, commandLine(p.command, {v, v}));
+        add(b, commandLine(p.command, {v, v}), {p.tag});
         b.progress = p.progress;
     }
 
@@ -501,20 +698,20 @@ struct PlanBuilder {
                 UploadBlock& b = begin(1, "Tx Motor-Namen");
                 for (int m = 0; m < kMotors; ++m) {
                     const std::string name = nameField(image.MotorNamen[m]);
-                    add(b, commandLine(" rmn", {number(m + 1), name, name}));
+                    add(b, commandLine(" rmn", {number(m + 1), name, name}), {"smn", m});
                     b.progress += 22;
                 }
             } else if (step == 91) {
                 UploadBlock& b = begin(91, "Tx GruppenZentralStrg.");
                 const auto& g = image.GruppenZentralsteuerung.Gruppe;
                 const int64_t values[] = {g[0], g[1], g[2], g[3]};
-                record(b, " rgz", values);
+                record(b, " rgz", values, {"sgz"});
                 b.progress = 8;
             } else if (step == 10) {
                 UploadBlock& b = begin(10, "Tx Alarm-Setup");
                 for (int m = 0; m < extent.motors; ++m) {
                     const int64_t values[] = {m + 1, image.AlarmPattern[m]};
-                    record(b, " ras", values);
+                    record(b, " ras", values, {"sas", m});
                 }
                 b.progress = 11;
             } else {

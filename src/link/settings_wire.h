@@ -4,6 +4,8 @@
 // a field's conversion is written once. Standard library only.
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +46,7 @@ struct AutomaticCodec {
     const char* status;         // panel 6 while its frames arrive
     const char* failure;        // panel 5 when a check number is wrong
     const char* list;           // prefix of the list rebuilt: "BA"
+    const char* stem;           // its settings-file section: "Beschattung"
     int uploadStep;             // its step of the upload
     const char* uploadStatus;   // panel 6 while it is sent
     int progressStep;           // upload progress per (profile, motor)
@@ -67,6 +70,15 @@ struct ParameterCodec {
 };
 const std::vector<ParameterCodec>& parameterCodecs();
 
+// One record of the controller's memory: its kind by download tag and its
+// place, 0-based. Automatics: profile, motor; "sfs": day, motor, number;
+// "smn" and "sas": motor; groups and parameters: nothing.
+struct RecordKey {
+    std::string tag;
+    int a = 0, b = 0, c = 0;
+    auto operator<=>(const RecordKey&) const = default;
+};
+
 // What one received frame did to the image.
 struct FrameResult {
     bool handled = false;        // a tag of the settings transfer
@@ -78,6 +90,9 @@ struct FrameResult {
     bool lastFrame = false;      // the download's last switching time
     bool names = false, alarm = false, groups = false, parameters = false, profile = false;
     int motor = -1;              // 0-based motor of a name or an alarm reaction
+    // The record the frame speaks for, when its place lies within the
+    // image, whether it was stored or failed its check.
+    std::optional<RecordKey> record;
 };
 
 // What the controller reports it holds; the arrays bound every count.
@@ -86,6 +101,13 @@ struct Extent {
     int times = 0;    // 0 ... 8
     static Extent of(const DeviceFeatures& f);
 };
+
+// An "smn" payload: a digit 1 ... 8, text up to the first comma, the name.
+struct MotorName {
+    int motor = 0;      // 0-based
+    std::string name;   // all after the first comma, commas included
+};
+std::optional<MotorName> motorName(std::string_view payload);
 
 // Applies one received frame to the image. A frame whose check number does
 // not match, whose profile, motor, day or number lies outside the image, or
@@ -99,6 +121,47 @@ std::string downloadListLine(const std::string& status);
 
 // The three-letter requests of a download, in order.
 std::vector<std::string> downloadRequests(const DeviceFeatures& f);
+// Every record a download must bring, from what the controller reports it
+// has (profile x motor of each automatic, every switching time, every name,
+// alarm reaction and parameter), and what became of each.
+class DownloadLedger {
+public:
+    enum class State { Missing, Failed, Read };
+
+    DownloadLedger() = default;
+    explicit DownloadLedger(const DeviceFeatures& f);
+
+    // A frame's record is read when stored; failed when not, unless an
+    // earlier copy of it was read.
+    void note(const FrameResult& r);
+    bool complete() const;
+    // Missing too for a record the controller does not have.
+    State state(const RecordKey& key) const;
+    bool expected(const RecordKey& key) const;
+    // The records expected but not read, in the order of the requests.
+    std::vector<RecordKey> unread() const;
+    // The requests that bring those again, in the download's order (a
+    // request names a whole kind).
+    std::vector<std::string> repeatRequests() const;
+    // The record whose frame is the last answer to these requests.
+    std::optional<RecordKey> lastRecordOf(const std::vector<std::string>& requests) const;
+
+private:
+    struct Entry {
+        State state = State::Missing;
+        bool expected = false;
+    };
+    std::vector<std::string> requests_;
+    std::map<RecordKey, Entry> records_;
+};
+
+// Copies one record (its changed flag with it) from one image to another.
+void copyRecord(SettingsImage& to, const SettingsImage& from, const RecordKey& key);
+
+// A record in the editors' words (UTF-8): "Beschattung, Standard, Motor 3
+// \"Küche\"", "Schaltzeiten Mo, Motor 1 \"Wohnen\", Nr. 2", "Alarm, Motor 2 ...".
+std::string recordPlace(const RecordKey& key, const SettingsImage& image);
+
 // The progress estimates, in characters.
 int downloadMaximum(const DeviceFeatures& f);
 int uploadMaximum(const DeviceFeatures& f);
@@ -118,6 +181,7 @@ struct UploadBlock {
     std::string wire;         // the exact bytes sent
     int progress = 0;         // added to TxDCount
     std::vector<std::string> records;   // the wire text of each record, for reports
+    std::vector<RecordKey> keys;        // the place of each record
     std::vector<FlagRef> flags;         // the flagged records it carries
 };
 

@@ -214,6 +214,19 @@ std::string visible(const std::string& text)
     return out;
 }
 
+// "N" or "TAG:N": N from 1, TAG one the settings memory answers. A bare N
+// leaves tag empty.
+bool readTagged(const QString& text, std::string& tag, int& n)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() > 2)
+        return false;
+    bool ok = false;
+    n = parts.constLast().toInt(&ok);
+    tag = parts.size() == 2 ? parts[0].toStdString() : std::string();
+    return ok && n >= 1 && (parts.size() == 1 || virelta_sim::SettingsMemory::knownTag(tag));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -252,9 +265,11 @@ int main(int argc, char** argv)
     const QCommandLineOption loseLastOpt(QStringLiteral("lose-last-sfs"), QStringLiteral("Never send the last switching time."));
     const QCommandLineOption noAckOpt(QStringLiteral("no-ack"), QStringLiteral("Take upload block N but do not acknowledge it."), QStringLiteral("n"));
     const QCommandLineOption rejectOpt(QStringLiteral("reject"), QStringLiteral("Acknowledge upload block N with a failure."), QStringLiteral("n"));
-    const QCommandLineOption dropOpt(QStringLiteral("drop-record"), QStringLiteral("Acknowledge upload record N without storing it."), QStringLiteral("n"));
+    const QCommandLineOption dropOpt(QStringLiteral("drop-record"), QStringLiteral("Acknowledge upload record N (overall, or the N-th of TAG) without storing it."), QStringLiteral("[TAG:]N"));
+    const QCommandLineOption noiseOpt(QStringLiteral("noise"), QStringLiteral("Send each download frame that has a check number with a wrong one at chance P (0-1, drawn from --seed)."), QStringLiteral("P"));
+    const QCommandLineOption lateAckOpt(QStringLiteral("late-ack"), QStringLiteral("After the last upload block, send a stray acknowledgement in front of the reply to the next command."));
     const QCommandLineOption paceInputOpt(QStringLiteral("pace-input"), QStringLiteral("Pace the PC's characters at the baud rate too, to the millisecond (for measurements)."));
-    parser.addOptions({paceInputOpt, memoryOpt, dumpOpt, badSumOpt, loseLastOpt, noAckOpt, rejectOpt, dropOpt});
+    parser.addOptions({paceInputOpt, memoryOpt, dumpOpt, badSumOpt, loseLastOpt, noAckOpt, rejectOpt, dropOpt, noiseOpt, lateAckOpt});
     if (auto exitCode = lumivox::readCommandLine(parser, app.arguments()))
         return *exitCode;
 
@@ -290,15 +305,34 @@ int main(int argc, char** argv)
     config.timeSignalSeconds = parser.value(dcfOpt).toDouble();
     const bool verbose = parser.isSet(verboseOpt);
     virelta_sim::MemoryFaults& memoryFaults = config.memoryFaults;
-    const QStringList badSum = parser.value(badSumOpt).split(QLatin1Char(':'));
-    if (badSum.size() == 2) {
-        memoryFaults.badSumTag = badSum[0].toStdString();
-        memoryFaults.badSumFrame = badSum[1].toInt();
+    // A fault that silently does nothing would pass a test it should fail.
+    const auto refuse = [](const QCommandLineOption& option, const QString& value, const char* why) {
+        std::fprintf(stderr, "virelta-sim: --%s %s: %s\n", qPrintable(option.names().constFirst()), qPrintable(value), why);
+        return 64;
+    };
+    if (parser.isSet(badSumOpt)) {
+        const QString value = parser.value(badSumOpt);
+        if (!readTagged(value, memoryFaults.badSumTag, memoryFaults.badSumFrame) || memoryFaults.badSumTag.empty())
+            return refuse(badSumOpt, value, "expected TAG:N, TAG a download tag, N from 1");
+        if (!virelta_sim::SettingsMemory::checkedTag(memoryFaults.badSumTag))
+            return refuse(badSumOpt, value, "the frames of this tag carry no check number");
     }
     memoryFaults.loseLastSchedule = parser.isSet(loseLastOpt);
     memoryFaults.noAckBlock = parser.value(noAckOpt).toInt();
     memoryFaults.rejectBlock = parser.value(rejectOpt).toInt();
-    memoryFaults.dropRecord = parser.value(dropOpt).toInt();
+    if (parser.isSet(dropOpt)) {
+        const QString value = parser.value(dropOpt);
+        if (!readTagged(value, memoryFaults.dropRecordTag, memoryFaults.dropRecord))
+            return refuse(dropOpt, value, "expected N or TAG:N, TAG a download tag, N from 1");
+    }
+    if (parser.isSet(noiseOpt)) {
+        const QString value = parser.value(noiseOpt);
+        bool ok = false;
+        memoryFaults.noise = value.toDouble(&ok);
+        if (!ok || !(memoryFaults.noise >= 0 && memoryFaults.noise <= 1))
+            return refuse(noiseOpt, value, "expected a chance from 0 to 1");
+    }
+    memoryFaults.lateAck = parser.isSet(lateAckOpt);
 
     Line line;
     const bool opened = parser.isSet(deviceOpt) ? openDevice(line, parser.value(deviceOpt)) : openPseudoTerminal(line);

@@ -98,6 +98,17 @@ SettingsMemory SettingsMemory::filled(int motors, int times)
     return m;
 }
 
+bool SettingsMemory::knownTag(const std::string& tag)
+{
+    return tag == "smn" || kindOf(tag);
+}
+
+bool SettingsMemory::checkedTag(const std::string& tag)
+{
+    const RecordKind* kind = kindOf(tag);
+    return kind && kind->check;
+}
+
 const SettingsMemory::Records& SettingsMemory::records(const std::string& tag) const
 {
     static const Records none;
@@ -108,6 +119,7 @@ const SettingsMemory::Records& SettingsMemory::records(const std::string& tag) c
 void SettingsMemory::attach(Controller& controller, MemoryFaults faults)
 {
     faults_ = faults;
+    noiseRandom_.seed(controller.config().seed);
     const auto request = [this](const std::string& tag) {
         return [this, tag](Controller& c, const Controller::Fields&) { answer(c, tag); };
     };
@@ -146,17 +158,22 @@ void SettingsMemory::answer(Controller& c, const std::string& tag)
             continue;
         std::vector<int> all(key);
         all.insert(all.end(), values.begin(), values.end());
-        if (kind->check) {
-            long long sum = 0;
-            for (int v : all)
-                sum += v;
-            if (tag == faults_.badSumTag && ++framesSent_[tag] == faults_.badSumFrame)
-                ++sum;
-            all.push_back(static_cast<int>(sum));
-        }
+        bool spoilt = false;
+        if (kind->check && tag == faults_.badSumTag)
+            spoilt = ++framesSent_[tag] == faults_.badSumFrame;
         const bool last = tag == "sfs" && key == Key{7, motors, times};
         if (last && faults_.loseLastSchedule)
             continue;
+        if (kind->check) {
+            // Drawn for every frame that goes out, so asking again may
+            // bring a clean one.
+            if (faults_.noise > 0)
+                spoilt = std::uniform_real_distribution<double>(0, 1)(noiseRandom_) < faults_.noise || spoilt;
+            long long sum = 0;
+            for (int v : all)
+                sum += v;
+            all.push_back(static_cast<int>(sum + (spoilt ? 1 : 0)));
+        }
         sendFrame(c, tag, numbers(all));
     }
 }
@@ -164,8 +181,10 @@ void SettingsMemory::answer(Controller& c, const std::string& tag)
 void SettingsMemory::take(Controller& c, const std::string& tag, const std::vector<std::string>& fields)
 {
     const int motors = c.motors(), times = c.timesPerDay();
+    // Counted from the start of the simulator, overall and per kind.
     ++uploadRecords_;
-    const bool drop = uploadRecords_ == faults_.dropRecord;
+    const int nth = faults_.dropRecordTag.empty() ? uploadRecords_ : ++uploadRecordsOf_[tag];
+    const bool drop = nth == faults_.dropRecord && (faults_.dropRecordTag.empty() || tag == faults_.dropRecordTag);
     bool closing = true;
     if (tag == "smn") {
         int motor = 0;
@@ -210,8 +229,12 @@ void SettingsMemory::take(Controller& c, const std::string& tag, const std::vect
     ++blocks_;
     const bool failed = blockFailed_ || blocks_ == faults_.rejectBlock;
     blockFailed_ = false;
-    if (blocks_ != faults_.noAckBlock)
-        c.reply("stc", failed ? "1," : "0,");
+    if (blocks_ == faults_.noAckBlock)
+        return;
+    c.reply("stc", failed ? "1," : "0,");
+    // The random span closes every upload.
+    if (faults_.lateAck && tag == "szz")
+        c.replyBeforeNextCommand("stc", "0,");
 }
 
 std::string SettingsMemory::dump() const

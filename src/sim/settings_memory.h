@@ -6,6 +6,7 @@
 // with "stc" when its closing record has arrived.
 
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct MemoryFaults {
     int noAckBlock = 0;         // block N (1-based) is taken but not acknowledged
     int rejectBlock = 0;        // block N is acknowledged with "1,"
     int dropRecord = 0;         // upload record N (1-based) is acknowledged but not stored
+    std::string dropRecordTag;  // set: dropRecord counts only this kind's records ("sbp", "smn", ...)
+    double noise = 0;           // each checked download frame goes out with a wrong check number at this chance
+    bool lateAck = false;       // after the last block a stray "0," acknowledgement leads the next reply
 };
 
 class SettingsMemory {
@@ -42,6 +46,11 @@ public:
     // False with the line number when a line is not a record.
     bool load(const std::string& text, int* badLine = nullptr);
 
+    // A download tag the memory answers ("smn" included), and whether its
+    // frames carry a check number.
+    static bool knownTag(const std::string& tag);
+    static bool checkedTag(const std::string& tag);
+
     const Records& records(const std::string& tag) const;
     std::map<int, std::string>& names() { return names_; }
 
@@ -54,8 +63,10 @@ private:
     std::map<int, std::string> names_;   // 1 ... 8, exactly as received
     MemoryFaults faults_;
     std::map<std::string, int> framesSent_;
+    std::mt19937 noiseRandom_;
     int blocks_ = 0;
     int uploadRecords_ = 0;
+    std::map<std::string, int> uploadRecordsOf_;
     bool blockFailed_ = false;
 };
 

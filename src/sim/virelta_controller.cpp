@@ -144,6 +144,9 @@ void Controller::runCommands()
         keepBounded(received_, it->first);
         keepBounded(receivedText_, input_.substr(0, at));
         input_.erase(0, at);
+        // Held back: out now, answered command or not (silence loses it).
+        for (const auto& [tag, payload] : std::exchange(heldBack_, {}))
+            reply(tag, payload);
         if (!silentAt(now_))
             it->second.command(*this, fields);
     }
@@ -189,6 +192,11 @@ void Controller::reply(const std::string& tag, const std::string& payload)
     if (config_.faults.garbage)
         output_ += garbage();
     output_ += "start_" + tag + body + end;
+}
+
+void Controller::replyBeforeNextCommand(const std::string& tag, const std::string& payload)
+{
+    heldBack_.emplace_back(tag, payload);
 }
 
 std::string Controller::takeOutput()

@@ -70,6 +70,9 @@ public:
     void addCommand(const std::string& name, int fieldCount, Command command);
     // Queues one frame, with the configured faults applied.
     void reply(const std::string& tag, const std::string& payload);
+    // Holds a frame back until the next command comes in, then sends it in
+    // front of that command's reply: an answer that arrives late.
+    void replyBeforeNextCommand(const std::string& tag, const std::string& payload);
 
     // Stops (or resumes) answering, on top of the timed silence.
     void setSilent(bool silent) { forcedSilent_ = silent; }
@@ -122,6 +125,7 @@ private:
     std::string output_;
     std::vector<std::string> received_;
     std::vector<std::string> receivedText_;
+    std::vector<std::pair<std::string, std::string>> heldBack_;   // tag, payload
     double now_ = 0;
     bool forcedSilent_ = false;
     long long framesSent_ = 0;

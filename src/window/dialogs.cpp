@@ -1,7 +1,9 @@
 #include "window/dialogs.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 
 namespace lumivox {
@@ -24,6 +26,39 @@ void WidgetDialogs::information(const QString& text)
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok, parent_);
     box.exec();
+}
+
+void WidgetDialogs::warning(const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warnung"), text, QMessageBox::Ok, parent_);
+    box.exec();
+}
+
+void WidgetDialogs::notice(const QString& text)
+{
+    if (!parent_)
+        return;
+    // One label over the foot of the window, reused; a new notice replaces
+    // the last one and starts its time again.
+    auto* label = parent_->findChild<QLabel*>(QStringLiteral("Hinweis"), Qt::FindDirectChildrenOnly);
+    if (!label) {
+        label = new QLabel(parent_);
+        label->setObjectName(QStringLiteral("Hinweis"));
+        label->setTextFormat(Qt::PlainText);
+        label->setStyleSheet(QStringLiteral(
+            "QLabel { background: #fff8d0; color: black; border: 1px solid #b8a040; padding: 6px 12px; }"));
+        auto* timer = new QTimer(label);
+        timer->setObjectName(QStringLiteral("HinweisTimer"));
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, label, &QWidget::hide);
+    }
+    label->setText(text);
+    label->adjustSize();
+    const QRect area = parent_->rect();
+    label->move(area.center().x() - label->width() / 2, area.bottom() - label->height() - 40);
+    label->raise();
+    label->show();
+    label->findChild<QTimer*>(QStringLiteral("HinweisTimer"))->start(kNoticeMs);
 }
 
 void WidgetDialogs::error(const QString& text)

@@ -16,7 +16,11 @@ public:
     // A confirmation box with the buttons Ja and Nein; true for Ja.
     virtual bool askYesNo(const QString& text) = 0;
     virtual void information(const QString& text) = 0;
+    virtual void warning(const QString& text) = 0;
     virtual void error(const QString& text) = 0;
+    // A short notice that goes by itself, for what went as it should: the
+    // user need not dismiss it.
+    virtual void notice(const QString& text) = 0;
     // File dialogs; an empty result means cancelled. filter is in the
     // "Description (*.ext)|*.ext" form; defaultSuffix without the dot.
     virtual QString saveFileName(const QString& filter, const QString& defaultSuffix) = 0;
@@ -26,10 +30,14 @@ public:
 // Real modal dialogs with German buttons.
 class WidgetDialogs : public Dialogs {
 public:
+    static constexpr int kNoticeMs = 6000;
+
     explicit WidgetDialogs(QWidget* parent) : parent_(parent) {}
     bool askYesNo(const QString& text) override;
     void information(const QString& text) override;
+    void warning(const QString& text) override;
     void error(const QString& text) override;
+    void notice(const QString& text) override;
     QString saveFileName(const QString& filter, const QString& defaultSuffix) override;
     QString openFileName(const QString& filter) override;
 
@@ -45,11 +53,14 @@ public:
 
     bool askYesNo(const QString& text) override;
     void information(const QString& text) override { shown.push_back(text); }
+    void warning(const QString& text) override { shown.push_back(text); }
     void error(const QString& text) override { shown.push_back(text); }
+    void notice(const QString& text) override { notices.push_back(text); }
     QString saveFileName(const QString& filter, const QString& defaultSuffix) override;
     QString openFileName(const QString& filter) override;
 
     QStringList shown;         // every message text, in order
+    QStringList notices;       // every notice, in order
     QStringList filtersAsked;  // the filter of every file dialog, in order
 
 private:

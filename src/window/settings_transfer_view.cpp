@@ -19,6 +19,22 @@ namespace lumivox {
 
 namespace {
 
+// The records shown by name at most; a controller that answers nothing
+// would otherwise fill the screen.
+constexpr int kNamedRecords = 12;
+
+QString unreadMessage(const QStringList& unread)
+{
+    QString text = QStringLiteral(
+        "Nicht alle Daten konnten von der Steuerung gelesen werden, auch nicht nach zwei Wiederholungen. "
+        "Für diese Datensätze behält der PC seine bisherigen Werte:\n");
+    for (qsizetype i = 0; i < unread.size() && i < kNamedRecords; ++i)
+        text += QStringLiteral("\n  ") + unread[i];
+    if (unread.size() > kNamedRecords)
+        text += QStringLiteral("\n  … und %1 weitere").arg(unread.size() - kNamedRecords);
+    return text;
+}
+
 // In the order a finished download refreshes them.
 constexpr const char* kRefreshedPages[] = {"Beschattung_Maske", "Wind_Regen_Maske", "Wintergarten_Maske"};
 
@@ -51,7 +67,14 @@ SettingsTransferView::SettingsTransferView(TVirelta& window)
     connect(&download_, &SettingsDownload::finished, this, [this] {
         window_.schedule().finishDownload();
         controls_->end();
-        refreshPages();
+        if (download_.complete()) {
+            refreshPages();
+            window_.dialogs().notice(QStringLiteral("Steuerung --> PC: alle Daten gelesen."));
+            return;
+        }
+        // Records not read were put back as they were: show them as such.
+        showRestoredImage();
+        window_.dialogs().warning(unreadMessage(download_.unreadRecords()));
     });
     connect(&download_, &SettingsDownload::aborted, this, [this] {
         controls_->end();
@@ -60,7 +83,19 @@ SettingsTransferView::SettingsTransferView(TVirelta& window)
 
     connect(&upload_, &SettingsUpload::started, this, [this](int maximum) { controls_->begin(maximum, false); });
     connect(&upload_, &SettingsUpload::blockSent, controls_, &TransferControls::setProgress);
-    connect(&upload_, &SettingsUpload::finished, controls_, &TransferControls::end);
+    connect(&upload_, &SettingsUpload::finished, this, [this](int rejected) {
+        controls_->end();
+        if (rejected == 0)
+            window_.dialogs().notice(QStringLiteral("PC --> Steuerung: alle Daten übertragen."));
+        else
+            window_.dialogs().warning(
+                QStringLiteral("Die Steuerung hat %1 von %2 Blöcken nicht angenommen (%3). Ihre Daten bleiben "
+                               "als geändert markiert und werden beim nächsten \"PC --> Steuerung\" erneut "
+                               "gesendet.")
+                    .arg(rejected)
+                    .arg(upload_.plan().size())
+                    .arg(window_.link().controller().panel(5)));
+    });
     connect(&upload_, &SettingsUpload::aborted, controls_, &TransferControls::end);
 }
 

@@ -227,23 +227,52 @@ TEST_F(Link, BadNumbersDropTheFrameButCountTheBytes)
     EXPECT_EQ(link->panel(9), QString());   // no outdoor sensor: panel 9 untouched
 }
 
-TEST_F(Link, LaterHandlersPlugInByTag)
+TEST_F(Link, SubscribersGetTheirTagsInOrderWhileTheyLive)
 {
     std::vector<std::string> seen;
     long long rxSeenByUpload = -1;
-    link->setHandler("sla", [&](const ReplyFrame& f) { seen.push_back("sla:" + f.payload); });
-    link->setHandler("stc", [&](const ReplyFrame& f) {
-        seen.push_back("stc:" + f.payload);
+    Subscription first = link->subscribe({"sla", "smn"}, [&](const ReplyFrame& f) { seen.push_back("1" + f.tag + f.payload); });
+    Subscription second = link->subscribe({"smn"}, [&](const ReplyFrame& f) { seen.push_back("2" + f.tag + f.payload); });
+    Subscription upload = link->subscribe({"stc"}, [&](const ReplyFrame& f) {
+        seen.push_back("stc" + f.payload);
         rxSeenByUpload = link->state().RxDCount;
-        EXPECT_EQ(link->lastPayload(), f.payload);
     }, ControllerLink::Phase::AfterCounters);
-    const QByteArray bytes("start_stc0,ende_start_sla7,ende_start_Smo?ende_");
+    const QByteArray bytes("start_stc0,ende_start_sla7,ende_start_smn1,Ostende_start_Smo?ende_");
     link->receive(bytes);
-    EXPECT_EQ(seen, (std::vector<std::string>{"sla:7,", "stc:0,"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"1sla7,", "1smn1,Ost", "2smn1,Ost", "stc0,"}));
     EXPECT_EQ(rxSeenByUpload, bytes.size());
     // An unknown tag (case counts) is only shown.
     EXPECT_EQ(link->panel(13), QStringLiteral("Smo  ?"));
     EXPECT_EQ(link->panel(0), kNoLinkText);
+
+    // An ended subscription gets nothing more, not even the frame at hand
+    // when an earlier subscriber ends it; its object may be gone.
+    seen.clear();
+    first.reset();
+    second.reset();
+    Subscription victim;
+    Subscription ender = link->subscribe({"smn"}, [&](const ReplyFrame&) { victim.reset(); });
+    victim = link->subscribe({"smn"}, [&](const ReplyFrame&) { seen.push_back("victim"); });
+    link->receive("start_smn2,Westende_");
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(link->subscribers("smn"), 1);
+
+    // A handler may end its own subscription while it runs.
+    Subscription self;
+    int calls = 0;
+    self = link->subscribe({"sla"}, [&](const ReplyFrame&) {
+        ++calls;
+        self.reset();
+    });
+    link->receive("start_sla1,ende_start_sla2,ende_");
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(link->subscribers("sla"), 0);
+
+    // A handle that outlives its link is inert.
+    Subscription late = link->subscribe({"sla"}, [](const ReplyFrame&) {});
+    link.reset();
+    EXPECT_FALSE(late.active());
+    late.reset();
 }
 
 TEST_F(Link, ChunkedRepliesBringTheLinkUpAlike)

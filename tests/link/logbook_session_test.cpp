@@ -90,7 +90,10 @@ TEST_F(Logbook, TwoHundredFiftyEntriesInThreeReadsAndFromTheStartAgain)
 
     session->read(false);
     drain();
-    EXPECT_EQ(line(0), "  150  Motor 6      15.01.   10:13          Abbruch durch Vorrang des Bedienschalters");
+    // The controller's name of motor 6, from its answer to "smn"; the
+    // settings keep theirs.
+    EXPECT_EQ(line(0), "  150  Kind 2       15.01.   10:13          Abbruch durch Vorrang des Bedienschalters");
+    EXPECT_EQ(image.MotorNamen[5], "Motor 6");
     EXPECT_EQ(filledLines(), 101);
 
     session->read(false);
@@ -145,7 +148,13 @@ TEST_F(Logbook, SaveWritesTheWholeLogbookAsTheFixture)
     virelta_sim::Config config;
     config.logbookEntries = 30;
     make(config);
-    image.MotorNamen[0] = "K\xFC" "che";
+    // The controller's names go into the file, not the settings' ones.
+    image.MotorNamen[0] = "Wohnen";
+    auto& names = port->controller().memory().names();
+    names.clear();
+    names[1] = "K\xFC" "che";
+    for (int m = 2; m <= 8; ++m)
+        names[m] = "Motor " + std::to_string(m);
     const QString file = dir.filePath(QStringLiteral("logbook.vlf"));
     ASSERT_TRUE(writeFile(file, "an older logbook\r\n"));
     ASSERT_TRUE(session->save(file));
@@ -156,6 +165,7 @@ TEST_F(Logbook, SaveWritesTheWholeLogbookAsTheFixture)
     ASSERT_EQ(ends, std::vector<End>{End::Complete});
     EXPECT_EQ(readFile(file), readFile(QStringLiteral(LUMIVOX_TEST_DATA "/logbook.vlf")));
     EXPECT_EQ(QDir(dir.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("logbook.vlf")});
+    EXPECT_EQ(image.MotorNamen[0], "Wohnen");
 }
 
 TEST_F(Logbook, SaveThatDoesNotEndLeavesThePreviousFile)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <cstring>
 
 #include "core/settings_image.h"
 #include "link/controller_link.h"
@@ -141,17 +142,78 @@ TEST_F(Transfer, AnEditSendsThatRecordAndARestoreFillsAFreshController)
     EXPECT_TRUE(memory().dump() == wanted);
 }
 
-TEST_F(Transfer, AWrongCheckNumberKeepsTheRecordAndNamesTheBlock)
+// A record that fails its check is asked for again with its kind; one that
+// never comes right keeps the PC's value and is named.
+TEST_F(Transfer, EveryRecordIsReadOrNamed)
 {
-    virelta_sim::Config config;
-    config.memoryFaults.badSumTag = "sap";
-    config.memoryFaults.badSumFrame = 3;   // profile 0, motor 3
-    make(config);
-    const rec::AussenTemperatursteuerung before = image.AussenTemperatursteuerung[0][2];
+    struct Case {
+        const char* name;
+        const char* badSum;   // TAG:N, sent wrong once
+        const char* spoilt;   // a memory line replaced by one out of bounds for good
+        const char* replacement;
+        int sapRequests, sasRequests;
+        QStringList unread;
+    };
+    const Case cases[] = {
+        {"one bad frame is read again", "sap:3", nullptr, nullptr, 2, 1, {}},
+        {"a bad last switching time", "sfs:448", nullptr, nullptr, 1, 1, {}},
+        {"an alarm reaction out of bounds", nullptr, "sas 3,0,", "sas 3,7,", 1, 3,
+         {QStringLiteral("Alarm, Motor 3 \"Bad\"")}},
+    };
+    for (const Case& c : cases) {
+        virelta_sim::Config config;
+        if (c.badSum) {
+            const QStringList parts = QString::fromLatin1(c.badSum).split(QLatin1Char(':'));
+            config.memoryFaults.badSumTag = parts[0].toStdString();
+            config.memoryFaults.badSumFrame = parts[1].toInt();
+        }
+        make(config);
+        if (c.spoilt) {
+            std::string text = memory().dump();
+            const std::size_t at = text.find(c.spoilt);
+            ASSERT_NE(at, std::string::npos) << c.name;
+            text.replace(at, std::strlen(c.spoilt), c.replacement);
+            ASSERT_TRUE(memory().load(text)) << c.name;
+        }
+        image.AlarmPattern[2] = 1;
+        const std::string wanted = memory().dump();
+        port->written.clear();
+        ASSERT_TRUE(downloaded()) << c.name;
+        EXPECT_EQ(count(port->written, "sap"), c.sapRequests) << c.name;
+        EXPECT_EQ(count(port->written, "sas"), c.sasRequests) << c.name;
+        EXPECT_EQ(download->complete(), c.unread.isEmpty()) << c.name;
+        EXPECT_EQ(download->unreadRecords(), c.unread) << c.name;
+        if (c.unread.isEmpty()) {
+            // What was read is the controller's: an upload changes nothing.
+            EXPECT_EQ(image.AlarmPattern[2], 0) << c.name;
+            ASSERT_EQ(uploaded(), 0) << c.name;
+            EXPECT_TRUE(memory().dump() == wanted) << c.name;
+        } else {
+            EXPECT_EQ(image.AlarmPattern[2], 1) << c.name;   // the PC's own value stays
+        }
+    }
+    // The failure of the first pass stays in panel 5.
+    EXPECT_EQ(link->panel(5), QStringLiteral("Fehler Alarm-Setup"));
+}
+
+// Each frame's check number is spoilt at random, 1 in 100: the repeats
+// still bring the controller's memory whole.
+TEST_F(Transfer, ADownloadOverANoisyLineIsExact)
+{
+    make();
     ASSERT_TRUE(downloaded());
-    EXPECT_EQ(image.AussenTemperatursteuerung[0][2].Schwelle1, before.Schwelle1);
-    EXPECT_NE(image.AussenTemperatursteuerung[0][3].Schwelle1, before.Schwelle1);
-    EXPECT_EQ(link->panel(5), QStringLiteral("Fehler AußenTemp.-Strg"));
+    const std::string clean = everything(image);
+    for (unsigned seed : {1u, 2u, 3u}) {
+        virelta_sim::Config config;
+        config.seed = seed;
+        config.memoryFaults.noise = 0.01;
+        make(config);
+        QSignalSpy repeats(download.get(), &SettingsDownload::repeating);
+        ASSERT_TRUE(downloaded()) << seed;
+        EXPECT_TRUE(download->complete()) << seed;
+        EXPECT_GE(repeats.size(), 1) << seed;
+        EXPECT_TRUE(everything(image) == clean) << seed;
+    }
 }
 
 TEST_F(Transfer, NoUploadBeforeTheTimeSignalNorAStepWithoutOne)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <numeric>
 
 #include "link/framing.h"
 #include "sim/virelta_controller.h"
@@ -15,6 +17,34 @@ std::vector<lumivox::ReplyFrame> frames(Controller& c)
     lumivox::ReceiveBuffer buffer;
     buffer.append(c.takeOutput());
     return buffer.cutAll();
+}
+
+std::string tags(const std::vector<lumivox::ReplyFrame>& replies)
+{
+    std::string out;
+    for (const auto& f : replies)
+        out += (out.empty() ? "" : " ") + f.tag;
+    return out;
+}
+
+std::vector<long long> numbersOf(const std::string& payload)
+{
+    std::vector<long long> out;
+    for (std::size_t at = 0, comma; (comma = payload.find(',', at)) != std::string::npos; at = comma + 1)
+        out.push_back(std::stoll(payload.substr(at, comma - at)));
+    return out;
+}
+
+// One upload record as the PC sends it, its check number last.
+std::string upload(const std::string& command, const std::vector<int>& numbers)
+{
+    std::string text = " " + command;
+    int sum = 0;
+    for (int n : numbers) {
+        text += std::to_string(n) + "\r";
+        sum += n;
+    }
+    return text + std::to_string(sum) + "\r";
 }
 
 }  // namespace
@@ -188,4 +218,128 @@ TEST(SimController, WindResetStartsTheHighestWindAgain)
     ASSERT_GT(highest, c.liveValues(60)[9]);
     c.receive("swl", 60);
     EXPECT_EQ(c.liveValues(60)[10], c.liveValues(60)[9]);
+}
+
+TEST(SimController, SettingsFaultsSpoilOnlyWhatTheyName)
+{
+    const std::vector<std::string> checked = {"sfs", "sbp", "sdm", "sda", "swp", "srp", "sjp",
+                                              "sta", "spp", "sip", "shp", "sfp", "sap", "sgz"};
+    std::string everything;
+    for (const char* tag : {"sas", "szz", "sbh", "soa", "soi", "shh", "ssp", "smn"})
+        everything += std::string(tag) + "\r";
+    for (const std::string& tag : checked)
+        everything += tag + "\r";
+    const auto download = [&](Controller& c) {
+        c.receive(everything, 0);
+        return frames(c);
+    };
+    Controller clean(Config{});
+    const auto reference = download(clean);
+
+    // Noise moves a check number one up and nothing else, drawn anew for
+    // every frame sent, the same draws for the same seed.
+    enum Spoilt { None, Some, All };
+    const struct {
+        double noise;
+        unsigned seed;
+        Spoilt spoilt;
+    } noiseCases[] = {{0, 1, None}, {1, 1, All}, {0.3, 7, Some}};
+    for (const auto& nc : noiseCases) {
+        Config config;
+        config.seed = nc.seed;
+        config.memoryFaults.noise = nc.noise;
+        Controller c(config), twin(config);
+        const auto first = download(c);
+        ASSERT_EQ(first.size(), reference.size()) << nc.noise;
+        int checkedFrames = 0, spoiltFrames = 0;
+        std::map<std::string, std::pair<int, int>> perTag;   // spoilt, sent
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            ASSERT_EQ(first[i].tag, reference[i].tag);
+            if (std::find(checked.begin(), checked.end(), first[i].tag) == checked.end()) {
+                EXPECT_EQ(first[i].payload, reference[i].payload) << nc.noise;
+                continue;
+            }
+            std::vector<long long> got = numbersOf(first[i].payload);
+            const std::vector<long long> want = numbersOf(reference[i].payload);
+            ASSERT_EQ(got.size(), want.size());
+            ASSERT_EQ(std::accumulate(want.begin(), want.end() - 1, 0LL), want.back()) << reference[i].payload;
+            ++checkedFrames;
+            ++perTag[first[i].tag].second;
+            if (got.back() == want.back() + 1) {
+                ++spoiltFrames;
+                ++perTag[first[i].tag].first;
+                --got.back();
+            }
+            EXPECT_EQ(got, want) << nc.noise << " " << first[i].tag << " " << first[i].payload;
+        }
+        ASSERT_GT(checkedFrames, 600);
+        EXPECT_EQ(spoiltFrames == 0, nc.spoilt == None) << nc.noise << ": " << spoiltFrames;
+        EXPECT_EQ(spoiltFrames == checkedFrames, nc.spoilt == All) << nc.noise << ": " << spoiltFrames;
+        // Drawn per frame, not per reply: one reply mixes both.
+        EXPECT_EQ(perTag["sfs"].first > 0 && perTag["sfs"].first < perTag["sfs"].second, nc.spoilt == Some)
+            << nc.noise << ": " << perTag["sfs"].first;
+        EXPECT_EQ(download(twin), first) << nc.noise;
+        EXPECT_EQ(download(c) != first, nc.spoilt == Some) << nc.noise;
+    }
+
+    // --drop-record: the N-th record overall, or of one kind; its block is
+    // acknowledged all the same.
+    const struct {
+        std::string text, tag;
+        std::vector<int> key, values;
+    } records[] = {
+        {upload("rbp", {0, 1, 1, 120, 9, 17, 160, 12}), "sbp", {0, 1}, {1, 120, 9, 17, 160, 12}},
+        {upload("rfs", {1, 1, 1, 1, 6, 30, 41, 1, 0}), "sfs", {1, 1, 1}, {1, 6, 30, 41, 1, 0}},
+        {upload("rbp", {0, 2, 0, 121, 8, 16, 170, 13}), "sbp", {0, 2}, {0, 121, 8, 16, 170, 13}},
+        {" rmn1\rFlur\rFlur\r", "smn", {1}, {}},
+        {upload("rbp", {0, 3, 1, 122, 7, 15, 180, 14}), "sbp", {0, 3}, {1, 122, 7, 15, 180, 14}},
+        {upload("rbp", {1, 8, 0, 123, 6, 14, 190, 15}), "sbp", {1, 8}, {0, 123, 6, 14, 190, 15}},   // closes the block
+    };
+    const struct {
+        std::string tag;
+        int n;
+        std::size_t dropped;
+    } dropCases[] = {{"", 2, 1}, {"sbp", 2, 2}, {"sbp", 4, 5}, {"smn", 1, 3}};
+    for (const auto& dc : dropCases) {
+        Config config;
+        config.memoryFaults.dropRecordTag = dc.tag;
+        config.memoryFaults.dropRecord = dc.n;
+        Controller c(config);
+        for (const auto& r : records)
+            c.receive(r.text, 0);
+        EXPECT_EQ(frames(c), (std::vector<lumivox::ReplyFrame>{{"stc", "0,"}})) << dc.tag << dc.n;
+        for (std::size_t i = 0; i < std::size(records); ++i) {
+            const auto& r = records[i];
+            const bool stored = r.tag == "smn" ? c.memory().names()[1] == "Flur"
+                                               : c.memory().records(r.tag).at(r.key) == r.values;
+            EXPECT_EQ(stored, i != dc.dropped) << dc.tag << dc.n << " record " << i;
+        }
+    }
+
+    // --late-ack: a stray acknowledgement after the last block, once, in
+    // front of whatever is answered next.
+    const struct {
+        bool lateAck;
+        std::string block;
+        std::string next;
+    } ackCases[] = {
+        {true, " rzz30\r30\r", "stc sfi"},
+        {true, records[5].text, "sfi"},   // not the last block
+        {false, " rzz30\r30\r", "sfi"},
+    };
+    for (const auto& ac : ackCases) {
+        Config config;
+        config.memoryFaults.lateAck = ac.lateAck;
+        Controller c(config);
+        c.receive(ac.block, 0);
+        EXPECT_EQ(frames(c), (std::vector<lumivox::ReplyFrame>{{"stc", "0,"}})) << ac.block;
+        c.receive("sfi\r", 0);
+        const auto next = frames(c);
+        EXPECT_EQ(tags(next), ac.next) << ac.block;
+        if (!next.empty() && next.front().tag == "stc") {
+            EXPECT_EQ(next.front().payload, "0,");
+        }
+        c.receive("sfi\r", 0);
+        EXPECT_EQ(tags(frames(c)), "sfi") << ac.block;
+    }
 }
