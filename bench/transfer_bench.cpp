@@ -93,19 +93,22 @@ void wait(int ms)
     loop.exec();
 }
 
-}  // namespace
+struct Measured {
+    std::vector<double> downWall, downLine, downRatios, upRatios, gapsUs;
+    std::vector<int> rounds;   // repeat rounds of each download
+    std::vector<int> unread;   // records still not read at its end
+};
 
-int main(int argc, char** argv)
+// Downloads (and with uploads, uploads everything) repetitions times
+// against a simulator started with simArgs.
+bool measure(const QStringList& simArgs, int repetitions, bool uploads, Measured& m)
 {
-    QCoreApplication app(argc, argv);
-    const int repetitions = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
-
     QProcess sim;
-    sim.start(QStringLiteral(VIRELTA_SIM_PATH), {QStringLiteral("--baud"), QString::number(kBaud),
-                                                 QStringLiteral("--pace-input")});
+    sim.start(QStringLiteral(VIRELTA_SIM_PATH),
+              QStringList{QStringLiteral("--baud"), QString::number(kBaud), QStringLiteral("--pace-input")} + simArgs);
     if (!sim.waitForStarted() || !sim.waitForReadyRead(10000)) {
         std::fputs("virelta-sim did not start\n", stderr);
-        return 1;
+        return false;
     }
     const QString path = QString::fromLocal8Bit(sim.readLine()).trimmed();
 
@@ -117,7 +120,7 @@ int main(int argc, char** argv)
     link.setWritesPortFile(false);
     link.setSendsLogRestart(false);
     if (!link.openDevice(path))
-        return 1;
+        return false;
     for (int i = 0; i < 20 && link.pollTick().tick != ControllerLink::Tick::Up; ++i)
         wait(300);
     wait(300);   // the last poll replies are in
@@ -126,46 +129,82 @@ int main(int argc, char** argv)
     watch.follow(link);
     SettingsDownload download(link, watch);
     SettingsUpload upload(link, watch);
-    std::vector<double> downRatios, upRatios, gapsUs;
+    int rounds = 0;
+    QObject::connect(&download, &SettingsDownload::repeating, [&](int round) { rounds = round; });
     for (int r = 0; r < repetitions; ++r) {
         QEventLoop loop;
         QElapsedTimer wall;
 
         port.reset();
+        rounds = 0;
         auto d = QObject::connect(&download, &SettingsDownload::finished, &loop, &QEventLoop::quit);
+        auto a = QObject::connect(&download, &SettingsDownload::aborted, &loop, &QEventLoop::quit);
         wall.start();
         download.start();
         loop.exec();
         QObject::disconnect(d);
+        QObject::disconnect(a);
         double seconds = wall.nsecsElapsed() * 1e-9;
         double line = (port.rx + port.tx) * 10.0 / kBaud;
-        downRatios.push_back(seconds / line);
-        std::printf("download: %lld characters, line %.3f s, wall %.3f s, ratio %.4f\n", port.rx + port.tx, line,
-                    seconds, seconds / line);
-
-        image.markAllChanged();   // everything goes: the longest upload
-        port.reset();
-        auto u = QObject::connect(&upload, &SettingsUpload::finished, &loop, &QEventLoop::quit);
-        wall.start();
-        upload.start();
-        loop.exec();
-        QObject::disconnect(u);
-        seconds = wall.nsecsElapsed() * 1e-9;
-        line = (port.rx + port.tx) * 10.0 / kBaud;
-        upRatios.push_back(seconds / line);
-        std::vector<double> g;
-        for (qint64 ns : port.gaps)
-            g.push_back(ns / 1000.0);
-        gapsUs.push_back(median(g));
-        std::printf("upload:   %lld characters, line %.3f s, wall %.3f s, ratio %.4f; "
-                    "acknowledgement to next block: median %.1f us, max %.1f us over %zu blocks\n",
-                    port.rx + port.tx, line, seconds, seconds / line, median(g),
-                    g.empty() ? 0.0 : *std::max_element(g.begin(), g.end()), g.size());
+        m.downWall.push_back(seconds);
+        m.downLine.push_back(line);
+        m.downRatios.push_back(seconds / line);
+        m.rounds.push_back(rounds);
+        m.unread.push_back(static_cast<int>(download.ledger().unread().size()));
+        std::printf("download: %lld characters, line %.3f s, wall %.3f s, ratio %.4f, repeat rounds %d, not read %d\n",
+                    port.rx + port.tx, line, seconds, seconds / line, rounds, m.unread.back());
+        if (uploads) {
+            image.markAllChanged();   // everything goes: the longest upload
+            port.reset();
+            auto u = QObject::connect(&upload, &SettingsUpload::finished, &loop, &QEventLoop::quit);
+            wall.start();
+            upload.start();
+            loop.exec();
+            QObject::disconnect(u);
+            seconds = wall.nsecsElapsed() * 1e-9;
+            line = (port.rx + port.tx) * 10.0 / kBaud;
+            m.upRatios.push_back(seconds / line);
+            std::vector<double> g;
+            for (qint64 ns : port.gaps)
+                g.push_back(ns / 1000.0);
+            m.gapsUs.push_back(median(g));
+            std::printf("upload:   %lld characters, line %.3f s, wall %.3f s, ratio %.4f; "
+                        "acknowledgement to next block: median %.1f us, max %.1f us over %zu blocks\n",
+                        port.rx + port.tx, line, seconds, seconds / line, median(g),
+                        g.empty() ? 0.0 : *std::max_element(g.begin(), g.end()), g.size());
+        }
         wait(1000);   // polls between the runs, as in the window
     }
-    std::printf("median ratio: download %.4f, upload %.4f; median gap %.1f us\n", median(downRatios),
-                median(upRatios), median(gapsUs));
     sim.terminate();
     sim.waitForFinished();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int repetitions = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+
+    Measured clean;
+    if (!measure({}, repetitions, true, clean))
+        return 1;
+    std::printf("median ratio: download %.4f, upload %.4f; median gap %.1f us\n", median(clean.downRatios),
+                median(clean.upRatios), median(clean.gapsUs));
+
+    // One checked frame in a hundred with a wrong check number: the repeats
+    // that make the download whole, against the line time of a clean one.
+    std::puts("over 1 % noise:");
+    Measured noisy;
+    if (!measure({QStringLiteral("--noise"), QStringLiteral("0.01"), QStringLiteral("--seed"), QStringLiteral("7")},
+                 repetitions, false, noisy))
+        return 1;
+    const double cleanLine = median(clean.downLine);
+    std::vector<double> factors;
+    for (double wall : noisy.downWall)
+        factors.push_back(wall / cleanLine);
+    std::printf("noisy download against a clean one's line time: median %.3f, max %.3f (goal <= 2)\n", median(factors),
+                *std::max_element(factors.begin(), factors.end()));
     return 0;
 }

@@ -211,14 +211,14 @@ struct Session {
     }
 };
 
-// Every record the controller holds, as the upload would send it, by place.
-std::map<wire::RecordKey, std::string> records(SettingsImage image, const DeviceFeatures& f)
+// Every record the controller holds, as the upload would send it, in its order.
+std::vector<std::pair<wire::RecordKey, std::string>> records(SettingsImage image, const DeviceFeatures& f)
 {
     image.markAllChanged();
-    std::map<wire::RecordKey, std::string> out;
+    std::vector<std::pair<wire::RecordKey, std::string>> out;
     for (const wire::UploadBlock& b : wire::uploadPlan(image, f))
         for (std::size_t i = 0; i < b.records.size() && i < b.keys.size(); ++i)
-            out[b.keys[i]] = b.records[i];
+            out.emplace_back(b.keys[i], b.records[i]);
     return out;
 }
 
@@ -305,7 +305,9 @@ int runUpload(const QStringList& args)
     if (const int rc = s.download())
         return rc;
     const DeviceFeatures& f = s.link->features();
-    const std::map<wire::RecordKey, std::string> wanted = records(sent, f), found = records(s.image, f);
+    const auto wanted = records(sent, f);
+    const auto readBack = records(s.image, f);
+    const std::map<wire::RecordKey, std::string> found(readBack.begin(), readBack.end());
     QStringList unchecked, differing;
     for (const auto& [key, text] : wanted) {
         const QString place = QString::fromStdString(wire::recordPlace(key, sent));

@@ -91,3 +91,87 @@ TEST_F(Cli, ExitCodesNameWhatWentWrong)
     EXPECT_EQ(lumivox::cli::runDownload({"--port", file("no-such-device"), "--out", file("x.vsz")}), 1);
     EXPECT_EQ(lumivox::cli::runDownload({"--port", "/dev/null"}), 64);
 }
+
+// A backup is the controller's memory or nothing: a record that cannot be
+// read leaves an older file of that name as it was.
+TEST_F(Cli, ADownloadWritesOnlyWhatItRead)
+{
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray older("an older backup\r\n");
+    struct Case {
+        const char* name;
+        QStringList simArgs;
+        QStringList extra;
+        int expected;
+        bool written;
+    };
+    const Case cases[] = {
+        {"one garbled frame is read again", {"--bad-sum", "sbp:3"}, {}, 0, true},
+        {"records that never come right", {"--noise", "1"}, {}, 4, false},
+        {"--partial writes them anyway", {"--noise", "1"}, {"--partial"}, 4, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(write(file("backup.vsz"), older));
+        SimProcess sim;
+        ASSERT_TRUE(start(sim, c.simArgs)) << c.name;
+        ::testing::internal::CaptureStderr();
+        const int rc = lumivox::cli::runDownload(QStringList{"--port", sim.path, "--out", file("backup.vsz")} + c.extra);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rc, c.expected) << c.name;
+        EXPECT_EQ(contents(file("backup.vsz")) != older, c.written) << c.name;
+        // The records are named in the editors' words.
+        EXPECT_EQ(err.find("nicht gelesen: Beschattung, Standard, Motor 1 \"Wohnzimmer\"") != std::string::npos,
+                  c.expected == 4)
+            << c.name << err;
+    }
+}
+
+// --verify reads everything back into a fresh image: a record that did not
+// take is "abweichend", one that did not come back "nicht geprüft".
+TEST_F(Cli, VerifyNamesEveryRecordItCouldNotConfirm)
+{
+    ASSERT_TRUE(dir.isValid());
+    {
+        SimProcess sim;
+        ASSERT_TRUE(start(sim, {QStringLiteral("--dump"), file("memory.mem")}));
+        ASSERT_EQ(lumivox::cli::runDownload({"--port", sim.path, "--out", file("backup.vsz")}), 0);
+    }
+    // A controller whose shading record of profile 0, motor 3 differs from
+    // the backup: only an upload that takes makes them equal again.
+    QByteArray memory = contents(file("memory.mem"));
+    const int at = memory.indexOf("\nsbp 0,3,");
+    ASSERT_GE(at, 0);
+    const int end = memory.indexOf('\n', at + 1);
+    memory.replace(at + 1, end - at - 1, "sbp 0,3,0,111,6,22,101,2,");
+    ASSERT_TRUE(write(file("other.mem"), memory));
+
+    const std::string place = "Beschattung, Standard, Motor 3 \"Bad\"";
+    struct Case {
+        const char* name;
+        QStringList simArgs;
+        int expected;
+        std::string named;   // on stdout
+    };
+    const Case cases[] = {
+        {"every record took", {}, 0, ""},
+        {"a late acknowledgement during the read-back", {"--late-ack"}, 0, ""},
+        {"acknowledged but not stored", {"--drop-record", "sbp:3"}, 4, "abweichend: " + place},
+        {"not stored, its read-back garbled once", {"--drop-record", "sbp:3", "--bad-sum", "sbp:3"}, 4,
+         "abweichend: " + place},
+        {"the read-back garbled for good", {"--drop-record", "sbp:3", "--noise", "1"}, 4, "nicht geprüft: " + place},
+    };
+    for (const Case& c : cases) {
+        SimProcess sim;
+        ASSERT_TRUE(start(sim, QStringList{"--memory", file("other.mem")} + c.simArgs)) << c.name;
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const int rc = lumivox::cli::runUpload({"--port", sim.path, "--in", file("backup.vsz"), "--verify"});
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rc, c.expected) << c.name << err;
+        if (c.named.empty())
+            EXPECT_NE(err.find("Alle Daten übertragen und geprüft"), std::string::npos) << c.name << err;
+        else
+            EXPECT_NE(out.find(c.named), std::string::npos) << c.name << out;
+    }
+}

@@ -16,6 +16,8 @@
 #include "cli/commands.h"
 #include "file/file_actions.h"
 #include "link/link_view.h"
+#include "link/logbook_session.h"
+#include "link/logbook_view.h"
 #include "link/settings_wire.h"
 #include "../link/sim_port.h"
 #include "window/dialogs.h"
@@ -103,6 +105,8 @@ TEST_F(TransferWindow, ADownloadFillsTheEditorsAndSavesTheFileTheCommandLineWrit
     EXPECT_EQ(window->model().Beschattung[0][0].Temperatur, 21);
     EXPECT_TRUE(find<QComboBox>("CB_Raum")->itemText(1).startsWith(QStringLiteral("Küche")));
     EXPECT_EQ(find<QComboBox>("CB_Wochentag")->currentIndex(), 0);
+    EXPECT_EQ(dialogs.notices, QStringList{QStringLiteral("Steuerung --> PC: alle Daten gelesen.")});
+    EXPECT_TRUE(dialogs.shown.isEmpty());
 
     dialogs.setNextFileName(dir.filePath(QStringLiteral("window.vsz")));
     window->files().SaveToDisk_ButtonClick();
@@ -148,6 +152,68 @@ TEST_F(TransferWindow, ACancelOrAStallLeavesAUsableWindowAndTheImageAsItWas)
     }
 }
 
+// A record the controller keeps sending out of bounds is asked for twice
+// more, then named; the window keeps what it showed for it.
+TEST_F(TransferWindow, ARecordNotReadIsNamedAndKeepsItsValue)
+{
+    make();
+    auto& memory = port->controller().memory();
+    std::string text = memory.dump();
+    text.replace(text.find("sas 3,0,"), 8, "sas 3,7,");
+    ASSERT_TRUE(memory.load(text));
+    window->model().AlarmPattern[2] = 1;
+    window->model().Beschattung[1][4].Temperatur = 3;
+    click("Send_Button_WS");
+    drain();
+    EXPECT_TRUE(usable());
+    EXPECT_EQ(window->model().AlarmPattern[2], 1);
+    EXPECT_EQ(find<QListWidget>("AS_3")->currentRow(), 1);
+    EXPECT_NE(window->model().Beschattung[1][4].Temperatur, 3);   // the rest was read
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].contains(QStringLiteral("behält der PC seine bisherigen Werte")));
+    EXPECT_TRUE(dialogs.shown[0].contains(QStringLiteral("Alarm, Motor 3 \"Bad\"")));
+    EXPECT_TRUE(dialogs.notices.isEmpty());
+}
+
+// "smn" of a logbook read names the logbook's lines only: the switching-time
+// lists, the name selectors and the settings keep theirs, also after a
+// download was cancelled.
+TEST_F(TransferWindow, ALogbookReadNamesItsLinesAndLeavesTheSettingsAlone)
+{
+    const auto texts = [this](const char* name) {
+        QStringList out;
+        if (auto* list = find<QListWidget>(name))
+            for (int i = 0; i < list->count(); ++i)
+                out << list->item(i)->text();
+        if (auto* combo = find<QComboBox>(name))
+            for (int i = 0; i < combo->count(); ++i)
+                out << combo->itemText(i);
+        return out;
+    };
+    for (const bool cancelledFirst : {false, true}) {
+        make();
+        port->controller().memory().names()[6] = "Esszimmer";
+        if (cancelledFirst) {
+            port->setChunkSize(400);
+            click("Send_Button_WS");
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
+            click("Abbrechen_Button");
+            port->setChunkSize(0);
+        }
+        const std::string before = everything(window->model());
+        const QStringList day = texts("DatenListe_Tag"), motor = texts("DatenListe_Motor"), rooms = texts("CB_Raum");
+        window->logbook().session().read(true);
+        drain();
+        ASSERT_FALSE(window->logbook().session().busy()) << cancelledFirst;
+        EXPECT_EQ(texts("DatenListe_Tag"), day) << cancelledFirst;
+        EXPECT_EQ(texts("DatenListe_Motor"), motor) << cancelledFirst;
+        EXPECT_EQ(texts("CB_Raum"), rooms) << cancelledFirst;
+        EXPECT_EQ(everything(window->model()), before) << cancelledFirst;
+        EXPECT_TRUE(texts("LB").filter(QStringLiteral("Esszimmer")).size() > 0) << cancelledFirst;
+    }
+}
+
 TEST_F(TransferWindow, AnUploadSendsTheEditAndWaitsForTheTimeSignal)
 {
     virelta_sim::Config config;
@@ -173,4 +239,5 @@ TEST_F(TransferWindow, AnUploadSendsTheEditAndWaitsForTheTimeSignal)
     EXPECT_EQ(port->controller().memory().records("sbp").at({0, 3})[1], 110);
     EXPECT_EQ(window->model().Beschattung[0][2].Geaendert, 0);
     EXPECT_FALSE(window->link().controller().state().UploadActive);
+    EXPECT_EQ(dialogs.notices.last(), QStringLiteral("PC --> Steuerung: alle Daten übertragen."));
 }
