@@ -122,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     Logbook log;
     std::vector<wire::UploadBlock> plan;
     std::size_t acknowledged = 0;
+    wire::DownloadLedger ledger(features);
 
     ReceiveBuffer buffer;
     buffer.append(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
@@ -146,6 +147,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             *before = *image;
             const wire::FrameResult result = wire::applyFrame(*image, frame.tag, frame.payload, extent);
             FUZZ_CHECK(result.motor >= -1 && result.motor < kMotors);
+            // A frame's record is accounted for, and can be named and put
+            // back, whatever its numbers.
+            ledger.note(result);
+            if (result.record) {
+                FUZZ_CHECK(ledger.state(*result.record) != wire::DownloadLedger::State::Missing);
+                FUZZ_CHECK(!wire::recordPlace(*result.record, *image).empty());
+                SettingsImage restored = *image;
+                wire::copyRecord(restored, *before, *result.record);
+                FUZZ_CHECK(fuzz::sameImage(restored, *before));
+            }
             if (result.stored)
                 checkItemLists(*image);
             else

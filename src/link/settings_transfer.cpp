@@ -91,7 +91,7 @@ void SettingsDownload::passDone()
     QStringList names;
     for (const std::string& r : again)
         names << QString::fromStdString(r);
-    emit repeating(round_, names);
+    emit repeating(round_, names, wire::answerEstimate(again, link_.features()));
     request(again);
 }
 

@@ -45,8 +45,9 @@ signals:
     void started(int maximum);
     // One frame was applied (panels 5 and 6 already show it).
     void frameApplied(const wire::FrameResult& result);
-    // The kinds with records not read are asked for again (round 1, 2).
-    void repeating(int round, const QStringList& requests);
+    // The kinds with records not read are asked for again (round 1, 2);
+    // their answers take about characters.
+    void repeating(int round, const QStringList& requests, int characters);
     // Every record read, or the repeats used up: complete() tells which.
     void finished();
     // Ended by a cancel, or by a stall before the first pass was through:

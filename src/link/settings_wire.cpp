@@ -549,6 +549,23 @@ int downloadMaximum(const DeviceFeatures& f)
     return f.TimesPerDay * f.MotorCount * 296 + progressBase(f, 3941, 6113, 270);
 }
 
+int answerEstimate(const std::vector<std::string>& requests, const DeviceFeatures& f)
+{
+    const Extent e = Extent::of(f);
+    int characters = 0;
+    for (const std::string& tag : requests) {
+        if (tag == "sfs")
+            characters += kDays * e.motors * e.times * 42;
+        else if (automaticCodec(tag))
+            characters += kProfiles * e.motors * 45;
+        else if (tag == "smn" || tag == "sas")
+            characters += e.motors * 28;
+        else
+            characters += 20;
+    }
+    return characters;
+}
+
 int uploadMaximum(const DeviceFeatures& f)
 {
     return f.TimesPerDay * f.MotorCount * 203 + progressBase(f, 2298, 3832, 0);

@@ -164,6 +164,8 @@ std::string recordPlace(const RecordKey& key, const SettingsImage& image);
 
 // The progress estimates, in characters.
 int downloadMaximum(const DeviceFeatures& f);
+// The answers to some download requests, roughly: a repeat's progress.
+int answerEstimate(const std::vector<std::string>& requests, const DeviceFeatures& f);
 int uploadMaximum(const DeviceFeatures& f);
 
 // A flag the upload looks at: a switching time (table -1: day, motor,

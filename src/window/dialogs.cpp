@@ -38,8 +38,9 @@ void WidgetDialogs::notice(const QString& text)
 {
     if (!parent_)
         return;
-    // One label over the foot of the window, reused; a new notice replaces
-    // the last one and starts its time again.
+    // One label at the top of the window, over the free space of its title
+    // area, reused: a new notice replaces the last one and starts its time
+    // again.
     auto* label = parent_->findChild<QLabel*>(QStringLiteral("Hinweis"), Qt::FindDirectChildrenOnly);
     if (!label) {
         label = new QLabel(parent_);
@@ -55,7 +56,7 @@ void WidgetDialogs::notice(const QString& text)
     label->setText(text);
     label->adjustSize();
     const QRect area = parent_->rect();
-    label->move(area.center().x() - label->width() / 2, area.bottom() - label->height() - 40);
+    label->move(area.center().x() - label->width() / 2, area.top() + 12);
     label->raise();
     label->show();
     label->findChild<QTimer*>(QStringLiteral("HinweisTimer"))->start(kNoticeMs);

@@ -64,6 +64,14 @@ SettingsTransferView::SettingsTransferView(TVirelta& window)
         controls_->begin(maximum, true);
     });
     connect(&download_, &SettingsDownload::frameApplied, this, &SettingsTransferView::showFrame);
+    // A repeat runs the bar again over what it asks for.
+    connect(&download_, &SettingsDownload::repeating, this, [this](int, const QStringList&, int characters) {
+        if (QProgressBar* bar = controls_->bar()) {
+            const int from = static_cast<int>(window_.link().controller().state().RxDCount);
+            bar->setRange(from, from + std::max(characters, 1));
+            bar->setValue(from);
+        }
+    });
     connect(&download_, &SettingsDownload::finished, this, [this] {
         window_.schedule().finishDownload();
         controls_->end();

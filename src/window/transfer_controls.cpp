@@ -120,6 +120,7 @@ void TransferControls::end()
     escape_->setEnabled(false);
     cancel_->hide();
     if (bar_) {
+        bar_->setMinimum(0);   // a repeat may have moved its start
         bar_->setValue(0);
         bar_->hide();
     }

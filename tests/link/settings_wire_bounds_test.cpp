@@ -28,6 +28,9 @@ TEST(SettingsWireBounds, ValuesOutsideTheirItemListsStoreNothing)
         {"minute past the day", "sfs", withSum({1, 1, 1, 1, 23, 5000, 40, 1, 0}), "Fehler Raumnamen"},
         {"random span past its list", "szz", "9999,", ""},
         {"negative heating hysteresis", "shh", "-40,", ""},
+        {"alarm reaction 3", "sas", "1,3,", "Fehler Alarm-Setup"},
+        {"negative alarm reaction", "sas", "1,-1,", "Fehler Alarm-Setup"},
+        {"alarm of motor 9", "sas", "9,1,", ""},
     };
     for (const Case& c : cases) {
         SettingsImage image;
@@ -42,6 +45,7 @@ TEST(SettingsWireBounds, ValuesOutsideTheirItemListsStoreNothing)
         EXPECT_EQ(image.Schaltzeit[0][0][0].Uhrzeit, untouched.Schaltzeit[0][0][0].Uhrzeit) << c.what;
         EXPECT_EQ(image.Parameter.ZufallsZeitspanne, untouched.Parameter.ZufallsZeitspanne) << c.what;
         EXPECT_EQ(image.Parameter.Heiz_Hysterese, untouched.Parameter.Heiz_Hysterese) << c.what;
+        EXPECT_EQ(image.AlarmPattern[0], untouched.AlarmPattern[0]) << c.what;
     }
 }
 

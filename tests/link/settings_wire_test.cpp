@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <numeric>
 
@@ -319,4 +320,72 @@ TEST(SettingsWire, AcknowledgementsNameTheStepThatComesNext)
         EXPECT_EQ(a.last, c.last) << c.sent << c.payload;
         EXPECT_EQ(a.failure, c.failure) << c.sent << c.payload;
     }
+}
+
+// A download knows every record it must bring: one that failed or never
+// came makes its kind go out again, in the download's order.
+TEST(SettingsWire, TheLedgerKnowsEveryRecordAndWhatToAskAgain)
+{
+    struct Case {
+        const char* name;
+        DeviceFeatures f;
+        std::size_t records;
+    };
+    const Case cases[] = {
+        // 12 automatics x 2 x 4, 7 x 4 x 2 switching times, 4 names, 4 alarms, groups, 6 parameters
+        {"conservatory", features(true, false, true, true, 5509, 4, 2), 96 + 56 + 4 + 4 + 1 + 6},
+        // 6 automatics x 2 x 8, 7 x 8 x 8, 8 names, 8 alarms, 3 parameters
+        {"shading", features(false, true, false, false, 5509, 8, 8), 96 + 448 + 8 + 8 + 3},
+        {"plain", features(false, false, false, false, 5509, 1, 1), 7 + 1 + 1},
+    };
+    for (const Case& c : cases) {
+        DownloadLedger ledger(c.f);
+        EXPECT_EQ(ledger.unread().size(), c.records) << c.name;
+        EXPECT_EQ(ledger.repeatRequests(), downloadRequests(c.f)) << c.name;
+        EXPECT_FALSE(ledger.complete()) << c.name;
+    }
+
+    // Every record of a controller as it would answer: the upload's record
+    // lines carry the download's numbers, check number included.
+    const DeviceFeatures f = features(false, true, false, false, 5509, 2, 1);
+    SettingsImage image;
+    image.initialise();
+    image.MotorNamen = {"Raum", "Raum"};
+    image.markAllChanged();
+    DownloadLedger ledger(f);
+    const Extent e = Extent::of(f);
+    for (const UploadBlock& block : uploadPlan(image, f))
+        for (std::size_t i = 0; i < block.keys.size(); ++i) {
+            const RecordKey& key = block.keys[i];
+            std::string fields = block.records[i].substr(block.records[i].find_first_of("0123456789"));
+            std::replace(fields.begin(), fields.end(), '\r', ',');
+            if (key.tag == "smn")
+                fields = fields.substr(0, 2) + "Raum";
+            // One shading record comes with a wrong check number, the last
+            // switching time never comes.
+            if (key == RecordKey{"sbp", 1, 0})
+                fields.insert(fields.size() - 1, "9");
+            if (key == RecordKey{"sfs", 6, 1, 0})
+                continue;
+            ledger.note(applyFrame(image, key.tag, fields, e));
+        }
+    std::vector<std::string> places;
+    for (const RecordKey& key : ledger.unread())
+        places.push_back(recordPlace(key, image));
+    EXPECT_EQ(places, (std::vector<std::string>{"Beschattung, Alternativ, Motor 1 \"Raum\"",
+                                                "Schaltzeiten So, Motor 2 \"Raum\", Nr. 1"}));
+    EXPECT_EQ(ledger.state({"sbp", 1, 0}), DownloadLedger::State::Failed);
+    EXPECT_EQ(ledger.state({"sfs", 6, 1, 0}), DownloadLedger::State::Missing);
+    EXPECT_EQ(ledger.state({"sbp", 0, 0}), DownloadLedger::State::Read);
+    const std::vector<std::string> again = ledger.repeatRequests();
+    EXPECT_EQ(again, (std::vector<std::string>{"sbp", "sfs"}));
+    EXPECT_EQ(ledger.lastRecordOf(again), (RecordKey{"sfs", 6, 1, 0}));
+    EXPECT_EQ(ledger.lastRecordOf({"sbp"}), (RecordKey{"sbp", 1, 1}));
+
+    // A later good copy of a failed record reads it; a bad copy of a read
+    // one does not undo it.
+    ledger.note(applyFrame(image, "sbp", withSum({1, 1, 1, 122, 15, 20, 244, 10}), e));
+    ledger.note(applyFrame(image, "sbp", "0,1,1,122,15,20,244,10,0,", e));
+    EXPECT_EQ(ledger.state({"sbp", 1, 0}), DownloadLedger::State::Read);
+    EXPECT_EQ(ledger.state({"sbp", 0, 0}), DownloadLedger::State::Read);
 }
