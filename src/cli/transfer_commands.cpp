@@ -146,15 +146,20 @@ struct Session {
         QEventLoop loop;
         int result = kDone;
         int maximum = 0;
+        long long from = 0;   // a repeat counts from where it began
         QObject::connect(&transfer, &SettingsDownload::started, [&](int m) { maximum = m; });
-        QObject::connect(link.get(), &ControllerLink::countersChanged, [&] {
+        QObject::connect(link.get(), &ControllerLink::countersChanged, &transfer, [&] {
             if (transfer.running())
-                progress.show(link->state().RxDCount, maximum, link->panel(6));
+                progress.show(link->state().RxDCount - from, maximum, link->panel(6));
         });
-        QObject::connect(&transfer, &SettingsDownload::repeating, [&](int round, const QStringList& requests) {
-            progress.done();
-            std::fprintf(stderr, "Wiederholung %d: %s\n", round, qPrintable(requests.join(QLatin1Char(' '))));
-        });
+        QObject::connect(&transfer, &SettingsDownload::repeating,
+                         [&](int round, const QStringList& requests, int characters) {
+                             progress.done();
+                             std::fprintf(stderr, "Wiederholung %d: %s\n", round,
+                                          qPrintable(requests.join(QLatin1Char(' '))));
+                             from = link->state().RxDCount;
+                             maximum = characters;
+                         });
         QObject::connect(&transfer, &SettingsDownload::finished, &loop, &QEventLoop::quit);
         QObject::connect(&transfer, &SettingsDownload::aborted, [&] {
             result = kNoController;

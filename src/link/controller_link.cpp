@@ -217,13 +217,13 @@ int ControllerLink::subscribers(const std::string& tag) const
     return n;
 }
 
-void ControllerLink::dispatch(const ReplyFrame& frame, Phase phase)
+void ControllerLink::dispatch(const ReplyFrame& frame, Phase phase, long long idLimit)
 {
     // Those subscribed when the frame came, in their order; one that ended
     // meanwhile (its object may be gone) gets nothing.
     std::vector<long long> ids;
     for (const Subscriber& s : subscribers_)
-        if (s.phase == phase && std::find(s.tags.begin(), s.tags.end(), frame.tag) != s.tags.end())
+        if (s.id < idLimit && s.phase == phase && std::find(s.tags.begin(), s.tags.end(), frame.tag) != s.tags.end())
             ids.push_back(s.id);
     for (const long long id : ids) {
         const auto it = std::find_if(subscribers_.begin(), subscribers_.end(),
@@ -271,23 +271,25 @@ void ControllerLink::onReadyRead()
 void ControllerLink::receive(const QByteArray& bytes)
 {
     buffer_.append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    std::vector<ReplyFrame> frames;
+    lastReceived_.start();
+    // Each frame with the subscriptions that existed when it was cut.
+    std::vector<std::pair<ReplyFrame, long long>> frames;
     for (;;) {
         CutResult cut = buffer_.cut();
         if (cut.discardedStray)
             setPanel(13, QStringLiteral(" del ") + text(lastPayload_));
         if (!cut.frame)
             break;
-        const ReplyFrame& frame = frames.emplace_back(std::move(*cut.frame));
+        const auto& [frame, idLimit] = frames.emplace_back(std::move(*cut.frame), nextId_);
         lastPayload_ = frame.payload;
         setPanel(13, text(frame.tag) + QStringLiteral("  ") + text(frame.payload));
         emit frameReceived(frame);
-        dispatch(frame, Phase::Immediate);
+        dispatch(frame, Phase::Immediate, idLimit);
     }
     state_.RxDCount += bytes.size();
     updateCounters();
-    for (const ReplyFrame& frame : frames)
-        dispatch(frame, Phase::AfterCounters);
+    for (const auto& [frame, idLimit] : frames)
+        dispatch(frame, Phase::AfterCounters, idLimit);
 }
 
 void ControllerLink::updateCounters()

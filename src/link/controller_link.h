@@ -3,6 +3,7 @@
 // frame cutting and dispatch, status panels, live values. The window shows
 // what it reports (LinkView); lumivox-cli drives it directly.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -29,7 +30,6 @@ class ControllerLink;
 class Subscription {
 public:
     Subscription() = default;
-    Subscription(ControllerLink* link, long long id) : link_(link), id_(id) {}
     Subscription(Subscription&& other) noexcept;
     Subscription& operator=(Subscription&& other) noexcept;
     Subscription(const Subscription&) = delete;
@@ -40,6 +40,9 @@ public:
     bool active() const;
 
 private:
+    friend class ControllerLink;
+    Subscription(ControllerLink* link, long long id) : link_(link), id_(id) {}
+
     QPointer<ControllerLink> link_;
     long long id_ = 0;
 };
@@ -143,6 +146,8 @@ public:
     void receive(const QByteArray& bytes);
 
     bool linkUp() const { return panels_[0] != kNoLinkText; }
+    // Milliseconds since characters last arrived; -1 before any did.
+    qint64 msSinceReceived() const { return lastReceived_.isValid() ? lastReceived_.elapsed() : -1; }
     const DeviceFeatures& features() const { return features_; }
     int firmware() const { return firmware_; }
     LinkState& state() { return state_; }
@@ -172,7 +177,9 @@ signals:
 private:
     friend class Subscription;
     void unsubscribe(long long id);
-    void dispatch(const ReplyFrame& frame, Phase phase);
+    // To the subscribers of frame's tag in phase that subscribed before
+    // idLimit.
+    void dispatch(const ReplyFrame& frame, Phase phase, long long idLimit);
     void onReadyRead();
     void registerStatusHandlers();
     void updateCounters();
@@ -200,6 +207,7 @@ private:
     };
     std::vector<Subscriber> subscribers_;
     long long nextId_ = 1;
+    QElapsedTimer lastReceived_;
     std::vector<Subscription> own_;   // the status replies of this class
     std::map<int, QString> comDevices_;
 };

@@ -1,5 +1,7 @@
 #include "link/settings_transfer.h"
 
+#include <utility>
+
 #include "core/text.h"
 
 namespace lumivox {
@@ -16,6 +18,8 @@ QString text(const std::string& bytes)
 SettingsDownload::SettingsDownload(ControllerLink& link, TransferWatch& watch, QObject* parent)
     : QObject(parent), link_(link), watch_(watch)
 {
+    quiet_.setSingleShot(true);
+    connect(&quiet_, &QTimer::timeout, this, &SettingsDownload::requestWhenQuiet);
     connect(&watch_, &TransferWatch::ended, this, [this](TransferEnd reason) {
         if (!running())
             return;
@@ -39,6 +43,7 @@ bool SettingsDownload::start()
     saved_ = image;
     ledger_ = wire::DownloadLedger(link_.features());
     round_ = 0;
+    passEnd_.reset();
     image.clearSwitchingTimes();
     image.GruppenZentralsteuerung.Gruppe = {};
     state.DownloadActive = true;
@@ -52,8 +57,24 @@ bool SettingsDownload::start()
     frames_ = link_.subscribe(tags, [this](const ReplyFrame& f) { onFrame(f); });
     emit started(wire::downloadMaximum(link_.features()));
     watch_.start();
-    request(wire::downloadRequests(link_.features()));
+    // What still comes of a cancelled download is the controller's too and
+    // may be stored; only its last frame must not end this one's pass.
+    if (std::exchange(cancelled_, false))
+        requestWhenQuiet();
+    else
+        request(wire::downloadRequests(link_.features()));
     return true;
+}
+
+void SettingsDownload::requestWhenQuiet()
+{
+    if (!running())
+        return;
+    const qint64 quiet = link_.msSinceReceived();
+    if (quiet >= 0 && quiet < kQuietMs)
+        quiet_.start(static_cast<int>(kQuietMs - quiet));
+    else
+        request(wire::downloadRequests(link_.features()));
 }
 
 void SettingsDownload::request(const std::vector<std::string>& requests)
@@ -105,6 +126,7 @@ QStringList SettingsDownload::unreadRecords() const
 
 void SettingsDownload::end()
 {
+    quiet_.stop();
     frames_.reset();
     watch_.stop();
     saved_.reset();
@@ -122,6 +144,9 @@ void SettingsDownload::finish()
     // What was not read stays as the PC had it, changed flag and all.
     for (const wire::RecordKey& key : ledger_.unread())
         wire::copyRecord(image, *saved_, key);
+    // Repeats mended what failed: its failure text would contradict that.
+    if (round_ > 0 && ledger_.complete())
+        link_.setPanel(5, QString());
     end();
     emit finished();
 }
@@ -129,6 +154,7 @@ void SettingsDownload::finish()
 void SettingsDownload::abort(TransferEnd reason)
 {
     link_.image() = *saved_;
+    cancelled_ = reason == TransferEnd::Cancelled;
     end();
     link_.setPanel(5, transferEndText(reason));
     emit aborted(reason);

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,10 @@ class SettingsDownload : public QObject {
     Q_OBJECT
 public:
     static constexpr int kRepeats = 2;
+    // After a cancel the controller may still be answering the old
+    // requests: a new download sends its own once the line was quiet this
+    // long, so that no old answer is taken for the end of the new.
+    static constexpr int kQuietMs = 300;
 
     SettingsDownload(ControllerLink& link, TransferWatch& watch, QObject* parent = nullptr);
 
@@ -56,6 +61,7 @@ signals:
 
 private:
     void onFrame(const ReplyFrame& frame);
+    void requestWhenQuiet();
     void request(const std::vector<std::string>& requests);
     void passDone();
     void finish();
@@ -71,6 +77,8 @@ private:
     Subscription frames_;
     std::optional<wire::RecordKey> passEnd_;   // its frame ends the requests sent
     int round_ = 0;                            // 0: the first pass, then the repeats
+    bool cancelled_ = false;                   // the last download was cancelled
+    QTimer quiet_;
 };
 
 class SettingsUpload : public QObject {

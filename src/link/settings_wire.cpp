@@ -483,14 +483,17 @@ std::vector<std::string> DownloadLedger::repeatRequests() const
 
 std::optional<RecordKey> DownloadLedger::lastRecordOf(const std::vector<std::string>& requests) const
 {
-    if (requests.empty())
-        return std::nullopt;
-    const std::string& tag = requests.back();
-    std::optional<RecordKey> last;
-    for (auto it = records_.lower_bound({tag}); it != records_.end() && it->first.tag == tag; ++it)
-        if (it->second.expected)
-            last = it->first;
-    return last;
+    // A kind the controller has no record of (no switching times a day)
+    // sends nothing: the answer before it is the last.
+    for (auto tag = requests.rbegin(); tag != requests.rend(); ++tag) {
+        std::optional<RecordKey> last;
+        for (auto it = records_.lower_bound({*tag}); it != records_.end() && it->first.tag == *tag; ++it)
+            if (it->second.expected)
+                last = it->first;
+        if (last)
+            return last;
+    }
+    return std::nullopt;
 }
 
 void copyRecord(SettingsImage& to, const SettingsImage& from, const RecordKey& key)

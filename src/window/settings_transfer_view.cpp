@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QTimer>
 
 #include "automation/automation_editors.h"
 #include "automation/list_mask_editor.h"
@@ -11,6 +12,7 @@
 #include "file/file_actions.h"
 #include "link/link_view.h"
 #include "schedule/schedule_editor.h"
+#include "window/dialogs.h"
 #include "window/main_window.h"
 #include "window/transfer_controls.h"
 #include "window/widgets.h"
@@ -77,12 +79,12 @@ SettingsTransferView::SettingsTransferView(TVirelta& window)
         controls_->end();
         if (download_.complete()) {
             refreshPages();
-            window_.dialogs().notice(QStringLiteral("Steuerung --> PC: alle Daten gelesen."));
+            tell(&Dialogs::notice, QStringLiteral("Steuerung --> PC: alle Daten gelesen."));
             return;
         }
         // Records not read were put back as they were: show them as such.
         showRestoredImage();
-        window_.dialogs().warning(unreadMessage(download_.unreadRecords()));
+        tell(&Dialogs::warning, unreadMessage(download_.unreadRecords()));
     });
     connect(&download_, &SettingsDownload::aborted, this, [this] {
         controls_->end();
@@ -94,9 +96,9 @@ SettingsTransferView::SettingsTransferView(TVirelta& window)
     connect(&upload_, &SettingsUpload::finished, this, [this](int rejected) {
         controls_->end();
         if (rejected == 0)
-            window_.dialogs().notice(QStringLiteral("PC --> Steuerung: alle Daten übertragen."));
+            tell(&Dialogs::notice, QStringLiteral("PC --> Steuerung: alle Daten übertragen."));
         else
-            window_.dialogs().warning(
+            tell(&Dialogs::warning,
                 QStringLiteral("Die Steuerung hat %1 von %2 Blöcken nicht angenommen (%3). Ihre Daten bleiben "
                                "als geändert markiert und werden beim nächsten \"PC --> Steuerung\" erneut "
                                "gesendet.")
@@ -108,6 +110,13 @@ SettingsTransferView::SettingsTransferView(TVirelta& window)
 }
 
 SettingsTransferView::~SettingsTransferView() = default;
+
+void SettingsTransferView::tell(void (Dialogs::*how)(const QString&), const QString& text)
+{
+    // Transfers end inside the handling of a received frame: a modal box
+    // opened there would run the event loop while the link is mid-frame.
+    QTimer::singleShot(0, this, [this, how, text] { (window_.dialogs().*how)(text); });
+}
 
 void SettingsTransferView::Read_ButtonClick()
 {

@@ -10,6 +10,7 @@
 
 namespace lumivox {
 
+class Dialogs;
 class TVirelta;
 class TransferControls;
 
@@ -36,6 +37,9 @@ private:
     // After an aborted download: everything shown as the image is again.
     void showRestoredImage();
     void showAlarm(int motor);
+    // A message about the end of a transfer, once the frame that ended it
+    // has been handled.
+    void tell(void (Dialogs::*how)(const QString&), const QString& text);
 
     TVirelta& window_;
     TransferWatch watch_;

@@ -257,6 +257,20 @@ TEST_F(Link, SubscribersGetTheirTagsInOrderWhileTheyLive)
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(link->subscribers("smn"), 1);
 
+    // One that subscribes while a frame is handled gets the next one, in
+    // either phase: a session started by a frame is not handed that frame.
+    Subscription started;
+    int lateCalls = 0;
+    Subscription starter = link->subscribe({"smn"}, [&](const ReplyFrame&) {
+        if (!started.active())
+            started = link->subscribe({"smn"}, [&](const ReplyFrame&) { ++lateCalls; },
+                                      ControllerLink::Phase::AfterCounters);
+    });
+    link->receive("start_smn3,Nordende_");
+    EXPECT_EQ(lateCalls, 0);
+    link->receive("start_smn4,Suedende_");
+    EXPECT_EQ(lateCalls, 1);
+
     // A handler may end its own subscription while it runs.
     Subscription self;
     int calls = 0;

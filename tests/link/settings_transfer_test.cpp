@@ -277,6 +277,30 @@ TEST_F(Transfer, ADownloadThatDoesNotFinishLeavesTheImageAsItWas)
     }
 }
 
+// The controller goes on answering a cancelled download: a new one waits
+// until the line is quiet, so that an old answer does not end its pass.
+TEST_F(Transfer, ADownloadRightAfterACancelWaitsForTheOldAnswers)
+{
+    make();
+    ASSERT_TRUE(downloaded());
+    const std::string clean = everything(image);
+    image.initialise();
+    port->setChunkSize(300);
+    ASSERT_TRUE(download->start());
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    watch.cancel();
+    port->written.clear();
+    QSignalSpy done(download.get(), &SettingsDownload::finished), repeats(download.get(), &SettingsDownload::repeating);
+    ASSERT_TRUE(download->start());
+    EXPECT_TRUE(port->written.isEmpty());
+    ASSERT_TRUE(lumivox::testing::waitUntil([&] { return done.size() == 1; }, 20000));
+    EXPECT_EQ(count(port->written, "sbp"), 1);
+    EXPECT_EQ(repeats.size(), 0);
+    EXPECT_TRUE(download->complete());
+    EXPECT_TRUE(everything(image) == clean);
+}
+
 TEST_F(Transfer, RejectedOrUnacknowledgedBlocksStayFlagged)
 {
     virelta_sim::Config config;

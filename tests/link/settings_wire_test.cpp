@@ -337,12 +337,17 @@ TEST(SettingsWire, TheLedgerKnowsEveryRecordAndWhatToAskAgain)
         // 6 automatics x 2 x 8, 7 x 8 x 8, 8 names, 8 alarms, 3 parameters
         {"shading", features(false, true, false, false, 5509, 8, 8), 96 + 448 + 8 + 8 + 3},
         {"plain", features(false, false, false, false, 5509, 1, 1), 7 + 1 + 1},
+        // No switching times: the random span is the last answer.
+        {"no switching times", features(false, false, false, false, 5509, 2, 0), 2 + 1},
     };
     for (const Case& c : cases) {
         DownloadLedger ledger(c.f);
         EXPECT_EQ(ledger.unread().size(), c.records) << c.name;
         EXPECT_EQ(ledger.repeatRequests(), downloadRequests(c.f)) << c.name;
         EXPECT_FALSE(ledger.complete()) << c.name;
+        EXPECT_EQ(ledger.lastRecordOf(downloadRequests(c.f)),
+                  c.f.TimesPerDay > 0 ? RecordKey({"sfs", 6, c.f.MotorCount - 1, c.f.TimesPerDay - 1}) : RecordKey{"szz"})
+            << c.name;
     }
 
     // Every record of a controller as it would answer: the upload's record

@@ -67,7 +67,8 @@ const Row kRows[] = {
     {"IdleGarbage", Phase::Idle, Fault::Garbage, "--garbage", Image::Unchanged, File::None, ""},
     {"IdleKilled", Phase::Idle, Fault::Killed, "", Image::Unchanged, File::None, nullptr},
     {"DownloadSilent", Phase::Download, Fault::Silent, "", Image::Unchanged, File::None, "Zeit\xc3\xbc" "berschreitung"},
-    {"DownloadBadCheck", Phase::Download, Fault::BadCheck, "--bad-sum sbp:1", Image::Downloaded, File::None, "Fehler Beschatt."},
+    // The bad frame is asked for again and comes right: nothing stays failed.
+    {"DownloadBadCheck", Phase::Download, Fault::BadCheck, "--bad-sum sbp:1", Image::Downloaded, File::None, ""},
     {"DownloadGarbage", Phase::Download, Fault::Garbage, "--garbage", Image::Downloaded, File::None, ""},
     {"DownloadKilled", Phase::Download, Fault::Killed, "", Image::Unchanged, File::None, nullptr},
     {"UploadSilent", Phase::Upload, Fault::Silent, "", Image::Unchanged, File::None, "Zeit\xc3\xbc" "berschreitung"},
@@ -232,12 +233,9 @@ TEST_P(FaultTable, WindowRecoversAndNothingIsHalfDone)
         ASSERT_TRUE(waitUntil([&] { return usable(); }));
         downloaded = sections(window->model());
     }
+    // The motor names a logbook read asks for label its entries only.
     int changed = 0;
-    const bool logbook = row.phase == Phase::LogbookRead || row.phase == Phase::LogbookSave;
     for (const auto& [header, text] : after) {
-        // A logbook read asks for the motor names to label its entries.
-        if (logbook && header == "[Motor-Namen_]")
-            continue;
         const bool same = before.at(header) == text;
         changed += !same;
         if (!same) {

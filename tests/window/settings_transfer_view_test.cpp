@@ -67,6 +67,12 @@ struct TransferWindow : ::testing::Test {
         ASSERT_FALSE(window->link().controller().state().LinkDown);
     }
     void TearDown() override { window.reset(); }
+    // The line drained and what the window says at a transfer's end shown.
+    static void settle()
+    {
+        drain();
+        QCoreApplication::processEvents();
+    }
     template <typename T = QWidget>
     T* find(const char* name) const
     {
@@ -98,7 +104,7 @@ TEST_F(TransferWindow, ADownloadFillsTheEditorsAndSavesTheFileTheCommandLineWrit
     EXPECT_TRUE(locked());
     EXPECT_FALSE(window->timer1()->isActive());
     EXPECT_TRUE(find<QListWidget>("DatenListe_Tag")->item(6)->text().contains(QStringLiteral("Lese Daten von Steuerung ...")));
-    drain();
+    settle();
     EXPECT_TRUE(usable());
     EXPECT_EQ(panel(5), QString());
     EXPECT_EQ(panel(6), QString());
@@ -164,7 +170,7 @@ TEST_F(TransferWindow, ARecordNotReadIsNamedAndKeepsItsValue)
     window->model().AlarmPattern[2] = 1;
     window->model().Beschattung[1][4].Temperatur = 3;
     click("Send_Button_WS");
-    drain();
+    settle();
     EXPECT_TRUE(usable());
     EXPECT_EQ(window->model().AlarmPattern[2], 1);
     EXPECT_EQ(find<QListWidget>("AS_3")->currentRow(), 1);
@@ -234,7 +240,7 @@ TEST_F(TransferWindow, AnUploadSendsTheEditAndWaitsForTheTimeSignal)
     click("Read_Button_WS");
     EXPECT_TRUE(locked());
     EXPECT_TRUE(window->timer1()->isActive());   // suspended by the upload's flag instead
-    drain();
+    settle();
     EXPECT_TRUE(usable());
     EXPECT_EQ(port->controller().memory().records("sbp").at({0, 3})[1], 110);
     EXPECT_EQ(window->model().Beschattung[0][2].Geaendert, 0);
