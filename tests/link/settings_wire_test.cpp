@@ -343,7 +343,11 @@ TEST(SettingsWire, TheLedgerKnowsEveryRecordAndWhatToAskAgain)
     for (const Case& c : cases) {
         DownloadLedger ledger(c.f);
         EXPECT_EQ(ledger.unread().size(), c.records) << c.name;
-        EXPECT_EQ(ledger.repeatRequests(), downloadRequests(c.f)) << c.name;
+        // Nothing read yet: every kind goes again, but one with no records.
+        std::vector<std::string> again = downloadRequests(c.f);
+        if (c.f.TimesPerDay == 0)
+            again.pop_back();
+        EXPECT_EQ(ledger.repeatRequests(), again) << c.name;
         EXPECT_FALSE(ledger.complete()) << c.name;
         EXPECT_EQ(ledger.lastRecordOf(downloadRequests(c.f)),
                   c.f.TimesPerDay > 0 ? RecordKey({"sfs", 6, c.f.MotorCount - 1, c.f.TimesPerDay - 1}) : RecordKey{"szz"})
