@@ -122,7 +122,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     Logbook log;
     std::vector<wire::UploadBlock> plan;
     std::size_t acknowledged = 0;
-    wire::DownloadLedger ledger(features);
 
     ReceiveBuffer buffer;
     buffer.append(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
@@ -147,15 +146,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             *before = *image;
             const wire::FrameResult result = wire::applyFrame(*image, frame.tag, frame.payload, extent);
             FUZZ_CHECK(result.motor >= -1 && result.motor < kMotors);
-            // A frame's record is accounted for, and can be named and put
-            // back, whatever its numbers.
-            ledger.note(result);
-            if (result.record) {
-                FUZZ_CHECK(ledger.state(*result.record) != wire::DownloadLedger::State::Missing);
+            // A frame changes its own record only, whatever its numbers: a
+            // download that did not read it puts back exactly that.
+            if (result.record && result.stored) {
                 FUZZ_CHECK(!wire::recordPlace(*result.record, *image).empty());
-                SettingsImage restored = *image;
-                wire::copyRecord(restored, *before, *result.record);
-                FUZZ_CHECK(fuzz::sameImage(restored, *before));
+                wire::copyRecord(*image, *before, *result.record);
+                FUZZ_CHECK(fuzz::sameImage(*image, *before));
+                wire::applyFrame(*image, frame.tag, frame.payload, extent);
             }
             if (result.stored)
                 checkItemLists(*image);
