@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStringList>
+#include <cstdio>
 #include <memory>
 
 #include "cli/commands.h"
@@ -16,18 +17,49 @@ struct Command {
     int (*run)(const QStringList& args);
     // Draws text, which needs the font database of a GUI application.
     bool draws = false;
+    // What may follow the command: options that take a value, options that
+    // stand alone, and how many plain arguments.
+    const char* valued = "";
+    const char* flags = "";
+    int plain = 0;
 };
 
 const Command kCommands[] = {
-    {"status", "status --port DEVICE|COMn", lumivox::cli::runStatus},
-    {"check", "check FILE.vsz", lumivox::cli::runCheck},
-    {"normalize", "normalize IN.vsz OUT.vsz", lumivox::cli::runNormalize},
-    {"diff", "diff A.vsz B.vsz", lumivox::cli::runDiff},
-    {"plan", "plan IN.vsz OUT.pdf", lumivox::cli::runPlan, true},
-    {"logbook", "logbook --port DEVICE|COMn [--out FILE.vlf]", lumivox::cli::runLogbook},
-    {"download", "download --port DEVICE|COMn --out FILE.vsz", lumivox::cli::runDownload},
-    {"upload", "upload --port DEVICE|COMn --in FILE.vsz [--verify | --dry-run]", lumivox::cli::runUpload},
+    {.name = "status", .usage = "status --port DEVICE|COMn", .run = lumivox::cli::runStatus, .valued = "--port"},
+    {.name = "check", .usage = "check FILE.vsz", .run = lumivox::cli::runCheck, .plain = 1},
+    {.name = "normalize", .usage = "normalize IN.vsz OUT.vsz", .run = lumivox::cli::runNormalize, .plain = 2},
+    {.name = "diff", .usage = "diff A.vsz B.vsz", .run = lumivox::cli::runDiff, .plain = 2},
+    {.name = "plan", .usage = "plan IN.vsz OUT.pdf", .run = lumivox::cli::runPlan, .draws = true, .plain = 2},
+    {.name = "logbook", .usage = "logbook --port DEVICE|COMn [--out FILE.vlf]", .run = lumivox::cli::runLogbook,
+     .valued = "--port --out"},
+    {.name = "download", .usage = "download --port DEVICE|COMn --out FILE.vsz [--partial]",
+     .run = lumivox::cli::runDownload, .valued = "--port --out", .flags = "--partial"},
+    {.name = "upload", .usage = "upload --port DEVICE|COMn --in FILE.vsz [--verify | --dry-run]",
+     .run = lumivox::cli::runUpload, .valued = "--port --in", .flags = "--verify --dry-run"},
 };
+
+// Why the words after a command are not what it takes; nothing when they
+// are. A mistyped option must not run the command without it.
+QString wrongArguments(const Command& c, const QStringList& args)
+{
+    const QStringList valued = QString::fromLatin1(c.valued).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList flags = QString::fromLatin1(c.flags).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    int plain = 0;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& word = args[i];
+        if (word.size() < 2 || !word.startsWith(QLatin1Char('-'))) {
+            ++plain;
+        } else if (valued.contains(word)) {
+            if (++i == args.size())
+                return QStringLiteral("%1 braucht einen Wert").arg(word);
+        } else if (!flags.contains(word)) {
+            return QStringLiteral("unbekannte Option %1 für %2").arg(word, QString::fromLatin1(c.name));
+        }
+    }
+    if (plain != c.plain)
+        return QStringLiteral("%1 erwartet %2 Dateinamen, nicht %3").arg(QString::fromLatin1(c.name)).arg(c.plain).arg(plain);
+    return {};
+}
 
 // The usage lists every command of the table.
 QString commandList()
@@ -82,8 +114,19 @@ int main(int argc, char** argv)
     if (args.isEmpty())
         return lumivox::wrongUsage(parser, QStringLiteral("kein Befehl angegeben"));
     const QString name = args.takeFirst();
-    for (const Command& c : kCommands)
-        if (name == QLatin1String(c.name))
-            return c.run(args);
+    for (const Command& c : kCommands) {
+        if (name != QLatin1String(c.name))
+            continue;
+        const QString usage = QStringLiteral("Aufruf: lumivox-cli %1\n").arg(QString::fromUtf8(c.usage));
+        if (args == QStringList{QStringLiteral("--help")}) {
+            std::fputs(usage.toLocal8Bit().constData(), stdout);
+            return 0;
+        }
+        if (const QString wrong = wrongArguments(c, args); !wrong.isEmpty()) {
+            std::fputs(QStringLiteral("lumivox-cli: %1\n%2").arg(wrong, usage).toLocal8Bit().constData(), stderr);
+            return lumivox::kUsageExitCode;
+        }
+        return c.run(args);
+    }
     return lumivox::wrongUsage(parser, QStringLiteral("unbekannter Befehl %1").arg(name));
 }

@@ -39,4 +39,27 @@ expect "lumivox-cli without a command" '[ $rc -eq 64 ] && grep -q "lumivox-cli s
 # Options after the command are the command's own.
 run lumivox-cli check --help
 expect "lumivox-cli check --help is not the program's help" '! grep -q "BEFEHL" "$scratch/out"'
+expect "lumivox-cli check --help is the command's usage" '[ $rc -eq 0 ] && grep -q "Aufruf: lumivox-cli check FILE.vsz" "$scratch/out"'
+
+# A word a command does not take ends it before it does anything: a typo
+# must not run an upload without its --dry-run. Each line: the command's
+# own words, then what is wrong with them.
+while IFS='|' read -r words wrong; do
+  # shellcheck disable=SC2086
+  run lumivox-cli $words
+  expect "lumivox-cli $words" '[ $rc -eq 64 ] && grep -q -- "$wrong" "$scratch/err" && grep -q "Aufruf: lumivox-cli" "$scratch/err" && [ ! -s "$scratch/out" ]'
+done <<'CASES'
+status --port /dev/null --bogus|--bogus
+check a.vsz --bogus|--bogus
+normalize a.vsz b.vsz --bogus|--bogus
+diff a.vsz b.vsz --bogus|--bogus
+plan a.vsz b.pdf --bogus|--bogus
+logbook --port /dev/null --bogus|--bogus
+download --port /dev/null --out x.vsz --bogus|--bogus
+upload --port /dev/null --in x.vsz --bogus|--bogus
+upload --port /dev/null --in x.vsz --dryrun|--dryrun
+download --port /dev/null --out|--out braucht einen Wert
+check a.vsz b.vsz|check erwartet 1
+status --port /dev/null extra|status erwartet 0
+CASES
 exit $fail
