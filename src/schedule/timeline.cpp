@@ -1,5 +1,8 @@
 #include "schedule/timeline.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/item_lists.h"
 #include "schedule/switching_rules.h"
 
@@ -16,8 +19,33 @@ BarColour colourOf(int32_t richtung)
 
 }  // namespace
 
-BarRow barRow(const DayEntries& entries, int rowWidth, int x0)
+namespace {
+
+// The controller runs a day's switching times by the clock, whatever their
+// numbers: the timed entries change places among themselves so that they
+// ascend, and a day already in order stays exactly as it is.
+DayEntries inClockOrder(const DayEntries& entries)
 {
+    std::vector<int> slots;
+    std::vector<rec::Schaltzeit> timed;
+    for (int n = 0; n < kNumbers; ++n)
+        if (hasSwitchingTime(entries[n].Uhrzeit)) {
+            slots.push_back(n);
+            timed.push_back(entries[n]);
+        }
+    std::stable_sort(timed.begin(), timed.end(),
+                     [](const rec::Schaltzeit& a, const rec::Schaltzeit& b) { return a.Uhrzeit < b.Uhrzeit; });
+    DayEntries ordered = entries;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        ordered[slots[i]] = timed[i];
+    return ordered;
+}
+
+}  // namespace
+
+BarRow barRow(const DayEntries& unordered, int rowWidth, int x0)
+{
+    const DayEntries entries = inClockOrder(unordered);
     BarRow bars;
     BarColour lastColour = BarColour::Up;
     int last = -1;   // index of the last number with a time

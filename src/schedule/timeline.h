@@ -14,7 +14,7 @@ enum class BarColour { Up, Down };
 
 struct Bar {
     int x = 0;
-    int width = 0;   // may be zero or negative for times out of order: not drawn
+    int width = 0;   // zero for a number without a time: not drawn
     BarColour colour = BarColour::Up;
     std::string caption;   // the time at which the bar begins, "hh:mm" or ""
 };
@@ -23,7 +23,7 @@ using BarRow = std::array<Bar, 9>;
 using DayEntries = std::array<rec::Schaltzeit, kNumbers>;
 
 // x(k) = k * rowWidth / 1440 for the Uhrzeit value k; the first bar starts
-// at x0.
+// at x0. The times are drawn in clock order, as the controller runs them.
 BarRow barRow(const DayEntries& entries, int rowWidth, int x0);
 
 // The day timeline on the page "Schaltzeiten".
