@@ -3,13 +3,15 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "core/text.h"
 #include "file/settings_io.h"
 #include "schedule/week_plan.h"
 
 namespace lumivox::cli {
 
 // plan IN.vsz OUT.pdf: the week plan of a settings file as a one-page A4
-// PDF, headed with the file's name and today's date; 0 written, 1 not.
+// PDF, headed with the file's name and today's date; 0 written, 1 not, 3
+// written from a file that ends early (as check warns).
 int runPlan(const QStringList& args)
 {
     if (args.size() != 2) {
@@ -17,13 +19,22 @@ int runPlan(const QStringList& args)
         return 64;
     }
     SettingsImage image;
+    SettingsFileSummary summary;
     QString message;
-    if (!loadSettingsFile(args[0], image, &message)
+    if (!loadSettingsFile(args[0], image, &message, &summary)
         || !writeWeekPlanPdf(args[1], image, {QFileInfo(args[0]).fileName(), QDate::currentDate()}, &message)) {
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
         return 1;
     }
-    return 0;
+    if (summary.complete)
+        return 0;
+    // Its week may be half empty: the owner must not take it for the whole.
+    std::fprintf(stderr, "%s\n",
+                 withVisibleControls(QStringLiteral("warning: %1 ends early; the last section read is %2")
+                                         .arg(args[0], fromWindows1252(summary.lastSection)))
+                     .toLocal8Bit()
+                     .constData());
+    return 3;
 }
 
 }  // namespace lumivox::cli

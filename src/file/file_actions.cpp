@@ -7,6 +7,7 @@
 
 #include "automation/automation_editors.h"
 #include "automation/list_mask_editor.h"
+#include "core/text.h"
 #include "window/main_window.h"
 #include "window/widgets.h"
 #include "file/settings_io.h"
@@ -91,10 +92,20 @@ void FileActions::loadFile(const QString& path)
     // The model changes only when the whole file was read; after a fault
     // everything on screen stays as it was.
     QString message;
-    if (!loadSettingsFile(path, window_.model(), &message)) {
+    SettingsImage loaded = window_.model();
+    SettingsFileSummary summary;
+    if (!loadSettingsFile(path, loaded, &message, &summary)) {
         dialogs.error(message);
         return;
     }
+    // A cut-off copy would mix with what the window holds: only on request.
+    if (!summary.complete
+        && !dialogs.confirm(QStringLiteral("Die Datei %1 ist unvollständig: sie endet im Abschnitt %2. Alle "
+                                           "Einstellungen danach behalten ihre bisherigen Werte.\n\nTrotzdem laden?")
+                                .arg(QDir::toNativeSeparators(path), fromWindows1252(summary.lastSection)))) {
+        return;
+    }
+    window_.model() = std::move(loaded);
     unpackGroupMasks();
     emit window_.motorNamesChanged();
     window_.schedule().refreshAfterLoad();

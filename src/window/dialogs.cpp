@@ -22,6 +22,19 @@ bool WidgetDialogs::askYesNo(const QString& text)
     return box.clickedButton() == yes;
 }
 
+bool WidgetDialogs::confirm(const QString& text, const QString& details)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Bestätigen"), text, QMessageBox::NoButton, parent_);
+    QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 void WidgetDialogs::information(const QString& text)
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok, parent_);

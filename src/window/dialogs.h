@@ -15,6 +15,9 @@ public:
     virtual ~Dialogs() = default;
     // A confirmation box with the buttons Ja and Nein; true for Ja.
     virtual bool askYesNo(const QString& text) = 0;
+    // The same for a step that replaces something the user may need: Nein is
+    // the default, and details, when given, are a click away.
+    virtual bool confirm(const QString& text, const QString& details = {}) = 0;
     virtual void information(const QString& text) = 0;
     virtual void warning(const QString& text) = 0;
     virtual void error(const QString& text) = 0;
@@ -34,6 +37,7 @@ public:
 
     explicit WidgetDialogs(QWidget* parent) : parent_(parent) {}
     bool askYesNo(const QString& text) override;
+    bool confirm(const QString& text, const QString& details = {}) override;
     void information(const QString& text) override;
     void warning(const QString& text) override;
     void error(const QString& text) override;
@@ -52,6 +56,11 @@ public:
     void setNextFileName(const QString& name) { fileNames_.push_back(name); }
 
     bool askYesNo(const QString& text) override;
+    bool confirm(const QString& text, const QString& details = {}) override
+    {
+        this->details.push_back(details);
+        return askYesNo(text);
+    }
     void information(const QString& text) override { shown.push_back(text); }
     void warning(const QString& text) override { shown.push_back(text); }
     void error(const QString& text) override { shown.push_back(text); }
@@ -61,6 +70,7 @@ public:
 
     QStringList shown;         // every message text, in order
     QStringList notices;       // every notice, in order
+    QStringList details;       // the details of every confirm(), in order
     QStringList filtersAsked;  // the filter of every file dialog, in order
 
 private:

@@ -154,6 +154,30 @@ TEST_F(FileButtons, AFailedLoadChangesNothing)
     }
 }
 
+// A cut-off copy loads only when the user says so; "Nein", the default,
+// leaves everything as it was.
+TEST_F(FileButtons, ACutOffFileLoadsOnlyOnRequest)
+{
+    const std::string whole = fixture("varied.vsz");
+    const std::size_t cut = whole.find("[Wind_Motor1_Profil1]");
+    ASSERT_NE(cut, std::string::npos);
+    put(path("cut.vsz"), whole.substr(0, cut));
+    window.model().markAllSent();
+    const SettingsImage before = window.model();
+    for (const bool yes : {false, true}) {
+        dialogs.shown.clear();
+        dialogs.setNextFileName(path("cut.vsz"));
+        dialogs.setNextAnswer(yes);
+        click("Read_From_Disk");
+        ASSERT_EQ(dialogs.shown.size(), 1) << yes;
+        EXPECT_TRUE(dialogs.shown[0].contains(QStringLiteral("ist unvollständig"))) << yes;
+        EXPECT_TRUE(dialogs.shown[0].contains(QStringLiteral("[DaemmerungAbend_Motor8_Profil2]"))) << yes;
+        EXPECT_EQ(differences(window.model(), before).empty(), !yes) << yes;
+        EXPECT_EQ(namesChanged, yes ? 1 : 0) << yes;
+    }
+    EXPECT_EQ(window.model().Beschattung[0][0].Temperatur, variedImage().Beschattung[0][0].Temperatur);
+}
+
 TEST_F(FileButtons, GroupCheckBoxesArePackedBeforeSavingAndSetAfterLoading)
 {
     const auto boxes = addGroupBoxes();
@@ -165,6 +189,7 @@ TEST_F(FileButtons, GroupCheckBoxesArePackedBeforeSavingAndSetAfterLoading)
 
     put(path("b.vsz"), "[Gruppen-Zentralsteuerung_]\r\nGruppe_2=6\r\nGruppe_3=255\r\n");
     dialogs.setNextFileName(path("b.vsz"));
+    dialogs.setNextAnswer(true);   // a file of one section is cut off: load it anyway
     click("Read_From_Disk");
     for (int i = 0; i < 32; ++i) {
         const bool expected = i == 9 || i == 10 || (i >= 16 && i < 24);

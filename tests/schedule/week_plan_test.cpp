@@ -127,6 +127,27 @@ TEST(WeekPlan, AFileThatDoesNotLoadOrCannotBeWrittenLeavesNoPdf)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("broken.vsz")});
 }
 
+// A cut-off copy draws a week that may be half empty: the plan is written,
+// with the warning check gives and its exit code.
+TEST(WeekPlan, APlanOfACutOffFileSaysSo)
+{
+    QTemporaryDir dir;
+    QFile whole(fixture("varied.vsz"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const QString cut = dir.filePath(QStringLiteral("cut.vsz"));
+    QFile file(cut);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.left(bytes.indexOf("[Schaltzeit_Mi_Motor1_Nr1]")));
+    file.close();
+    const QString pdf = dir.filePath(QStringLiteral("plan.pdf"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(cli::runPlan({cut, pdf}), 3);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("ends early; the last section read is [Schaltzeit_Di_Motor8_Nr8]"), std::string::npos) << err;
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
 TEST(WeekPlan, TheWindowSavesOrPrintsThePlanOfItsSettings)
 {
     ScriptedDialogs dialogs;
