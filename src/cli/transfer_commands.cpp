@@ -299,6 +299,14 @@ int runUpload(const QStringList& args)
         return kDone;
     }
     s.image = file;   // every record flagged by the load: all of them go
+    // The user named the file, so nothing is asked; but what is replaced is said.
+    std::fprintf(stderr, "%s\n",
+                 printable(QStringLiteral("Steuerung %1: %2 Datensätze aus %3 werden gesendet und ersetzen ihre "
+                                          "Einstellungen")
+                               .arg(fromWindows1252(s.link->features().Identity).trimmed())
+                               .arg(previewUpload(file, s.link->features()).records)
+                               .arg(in))
+                     .c_str());
     const int uploaded = s.upload();
     if (uploaded != kDone || !args.contains(QStringLiteral("--verify")))
         return uploaded;

@@ -106,6 +106,7 @@ void FileActions::loadFile(const QString& path)
         return;
     }
     window_.model() = std::move(loaded);
+    emit window_.imageReplaced();
     unpackGroupMasks();
     emit window_.motorNamesChanged();
     window_.schedule().refreshAfterLoad();

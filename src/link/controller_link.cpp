@@ -122,6 +122,7 @@ bool ControllerLink::changePort(int n)
         return false;
     image_.markAllChanged();
     clearPanels();
+    emit portChanged();
     return true;
 }
 

@@ -173,6 +173,8 @@ signals:
     void portClosed();
     // The watchdog found no character since its previous tick.
     void linkLost();
+    // The user chose another port: another controller may be on it.
+    void portChanged();
 
 private:
     friend class Subscription;

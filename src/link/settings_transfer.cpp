@@ -177,13 +177,21 @@ SettingsUpload::SettingsUpload(ControllerLink& link, TransferWatch& watch, QObje
     });
 }
 
-SettingsUpload::Start SettingsUpload::start()
+SettingsUpload::Start SettingsUpload::check() const
 {
-    LinkState& state = link_.state();
+    const LinkState& state = link_.state();
     if (state.LinkDown || running_ || state.DownloadActive || link_.features().MotorCount == 0)
         return Start::LinkDown;
     if (link_.panel(2) == QStringLiteral("01.01.00"))
         return Start::NoTimeSignal;
+    return Start::Started;
+}
+
+SettingsUpload::Start SettingsUpload::start()
+{
+    if (const Start can = check(); can != Start::Started)
+        return can;
+    LinkState& state = link_.state();
     running_ = true;
     state.UploadActive = true;
     link_.setPanel(5, QString());

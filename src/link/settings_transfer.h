@@ -90,6 +90,8 @@ public:
     SettingsUpload(ControllerLink& link, TransferWatch& watch, QObject* parent = nullptr);
 
     Start start();
+    // What start() would answer, without starting.
+    Start check() const;
     bool running() const { return running_; }
     // The blocks of the running (or last) upload.
     const std::vector<wire::UploadBlock>& plan() const { return plan_; }

@@ -88,6 +88,8 @@ signals:
     // The motor names of the model changed: every selector and list that
     // shows a motor name takes them again.
     void motorNamesChanged();
+    // The model was replaced as a whole, from a settings file.
+    void imageReplaced();
 
 protected:
     void showEvent(QShowEvent* event) override;

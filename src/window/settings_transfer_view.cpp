@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "file/file_actions.h"
 #include "link/link_view.h"
+#include "link/upload_preview.h"
 #include "schedule/schedule_editor.h"
 #include "window/dialogs.h"
 #include "window/main_window.h"
@@ -78,6 +79,8 @@ SettingsTransferView::SettingsTransferView(TVirelta& window)
         window_.schedule().finishDownload();
         controls_->end();
         if (download_.complete()) {
+            source_ = Source::Download;
+            downloadedIdentity_ = window_.link().controller().features().Identity;
             refreshPages();
             tell(&Dialogs::notice, QStringLiteral("Steuerung --> PC: alle Daten gelesen."));
             return;
@@ -90,6 +93,14 @@ SettingsTransferView::SettingsTransferView(TVirelta& window)
         controls_->end();
         showRestoredImage();
     });
+
+    // What no longer holds the controller's own settings, or may face another one.
+    connect(&window_, &TVirelta::imageReplaced, this, [this] { source_ = Source::File; });
+    connect(&link, &ControllerLink::linkLost, this, [this] {
+        if (source_ == Source::Download)
+            source_ = Source::LinkLost;
+    });
+    connect(&link, &ControllerLink::portChanged, this, [this] { source_ = Source::PortChanged; });
 
     connect(&upload_, &SettingsUpload::started, this, [this](int maximum) { controls_->begin(maximum, false); });
     connect(&upload_, &SettingsUpload::blockSent, controls_, &TransferControls::setProgress);
@@ -123,12 +134,57 @@ void SettingsTransferView::Read_ButtonClick()
     download_.start();
 }
 
+QString SettingsTransferView::notReadFromController() const
+{
+    const DeviceFeatures& f = window_.link().controller().features();
+    switch (source_) {
+    case Source::Defaults:
+        return QStringLiteral("es sind die Vorgabewerte seit dem Programmstart");
+    case Source::File:
+        return QStringLiteral("sie wurden aus einer Datei geladen");
+    case Source::LinkLost:
+        return QStringLiteral("seit dem Lesen war die Verbindung unterbrochen");
+    case Source::PortChanged:
+        return QStringLiteral("seit dem Lesen wurde die Schnittstelle gewechselt");
+    case Source::Download:
+        break;
+    }
+    if (f.Identity != downloadedIdentity_)
+        return QStringLiteral("sie wurden von einer Steuerung anderen Typs gelesen (%1)")
+            .arg(fromWindows1252(downloadedIdentity_).trimmed());
+    return {};
+}
+
 void SettingsTransferView::Send_ButtonClick()
 {
     // The group page's boxes are the masks the user sees.
     window_.files().packGroupMasks();
-    if (upload_.start() == SettingsUpload::Start::NoTimeSignal)
+    switch (upload_.check()) {
+    case SettingsUpload::Start::LinkDown:
+        return;
+    case SettingsUpload::Start::NoTimeSignal:
         window_.dialogs().information(SettingsUpload::kNoTimeSignalMessage);
+        return;
+    case SettingsUpload::Start::Started:
+        break;
+    }
+    // One click must not replace a controller's settings with ones that
+    // were never its own: say what would be sent, and let "Nein" stand.
+    if (const QString why = notReadFromController(); !why.isEmpty()) {
+        const DeviceFeatures& f = window_.link().controller().features();
+        const UploadPreview preview = previewUpload(window_.model(), f);
+        const QString question =
+            QStringLiteral("Die Einstellungen im PC wurden nicht von dieser Steuerung gelesen: %1.\n\n"
+                           "\"PC --> Steuerung\" sendet %2 Datensätze an die Steuerung %3 und ersetzt dort "
+                           "deren Einstellungen. Was gesendet wird, zeigen die Details (wie \"Was wird "
+                           "gesendet?\").\n\nTrotzdem senden?")
+                .arg(why)
+                .arg(preview.records)
+                .arg(fromWindows1252(f.Identity).trimmed());
+        if (!window_.dialogs().confirm(question, QString::fromStdString(describe(preview))))
+            return;
+    }
+    upload_.start();
 }
 
 void SettingsTransferView::showFrame(const wire::FrameResult& r)

@@ -4,6 +4,7 @@
 // can be cancelled, and the editors follow what arrived.
 
 #include <QObject>
+#include <string>
 
 #include "link/settings_transfer.h"
 #include "link/transfer_watch.h"
@@ -40,6 +41,15 @@ private:
     // A message about the end of a transfer, once the frame that ended it
     // has been handled.
     void tell(void (Dialogs::*how)(const QString&), const QString& text);
+
+    // Why the settings in the PC are not the connected controller's own, or
+    // nothing when a complete download from it filled them.
+    QString notReadFromController() const;
+
+    // Where the settings in the PC came from, as far as an upload cares.
+    enum class Source { Defaults, File, Download, LinkLost, PortChanged };
+    Source source_ = Source::Defaults;
+    std::string downloadedIdentity_;   // the controller of the last complete download
 
     TVirelta& window_;
     TransferWatch watch_;

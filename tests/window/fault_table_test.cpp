@@ -173,7 +173,10 @@ struct FaultTable : ::testing::TestWithParam<Row> {
         switch (phase) {
         case Phase::Idle: break;
         case Phase::Download: window->transfers().Read_ButtonClick(); break;
-        case Phase::Upload: window->transfers().Send_ButtonClick(); break;
+        case Phase::Upload:
+            dialogs.setNextAnswer(true);   // the start-up settings go, as asked
+            window->transfers().Send_ButtonClick();
+            break;
         case Phase::LogbookRead: window->logbook().Logbuch_AnfangClick(); break;
         case Phase::LogbookSave:
             dialogs.setNextFileName(logFile);

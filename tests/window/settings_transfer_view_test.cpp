@@ -220,6 +220,56 @@ TEST_F(TransferWindow, ALogbookReadNamesItsLinesAndLeavesTheSettingsAlone)
     }
 }
 
+// Settings that were never this controller's own go only after a question
+// whose default is "Nein": the start-up defaults, a loaded file, a lost link.
+TEST_F(TransferWindow, AnUploadOfSettingsNotReadFromThisControllerAsksFirst)
+{
+    ASSERT_TRUE(dir.isValid());
+    make();
+    auto& memory = port->controller().memory();
+    const std::string untouched = memory.dump();
+    const auto asked = [&](const char* why) {
+        return !dialogs.shown.isEmpty() && dialogs.shown.last().contains(QString::fromUtf8(why)) &&
+               dialogs.shown.last().contains(QStringLiteral("Datensätze an die Steuerung VWS 880 W 8 8STG"));
+    };
+
+    click("Read_Button_WS");   // no answer given: "Nein"
+    settle();
+    EXPECT_TRUE(asked("Vorgabewerte"));
+    EXPECT_TRUE(dialogs.details.last().contains(QStringLiteral("Schaltzeiten Montag")));
+    EXPECT_FALSE(window->link().controller().state().UploadActive);
+    EXPECT_TRUE(memory.dump() == untouched);
+    EXPECT_TRUE(usable());
+
+    dialogs.setNextAnswer(true);
+    click("Read_Button_WS");
+    settle();
+    EXPECT_FALSE(memory.dump() == untouched);   // the defaults went, as asked
+
+    // Read from this controller: no question.
+    click("Send_Button_WS");
+    settle();
+    const qsizetype questions = dialogs.shown.size();
+    window->model().Beschattung[0][2].Geaendert = 1;
+    click("Read_Button_WS");
+    settle();
+    EXPECT_EQ(dialogs.shown.size(), questions);
+
+    // A file replaces the settings; a lost link may bring another controller.
+    dialogs.setNextFileName(dir.filePath(QStringLiteral("a.vsz")));
+    window->files().SaveToDisk_ButtonClick();
+    window->files().loadFile(dir.filePath(QStringLiteral("a.vsz")));
+    click("Read_Button_WS");
+    settle();
+    EXPECT_TRUE(asked("aus einer Datei geladen"));
+    click("Send_Button_WS");
+    settle();
+    emit window->link().controller().linkLost();
+    click("Read_Button_WS");
+    settle();
+    EXPECT_TRUE(asked("Verbindung unterbrochen"));
+}
+
 TEST_F(TransferWindow, AnUploadSendsTheEditAndWaitsForTheTimeSignal)
 {
     virelta_sim::Config config;
