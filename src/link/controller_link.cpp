@@ -152,7 +152,9 @@ ControllerLink::TickResult ControllerLink::pollTick()
 
     if (!linkUp()) {
         state_.LinkDown = true;
-        for (int i = 1; i <= 3; ++i)
+        // Nothing the controller said may look current while it is gone:
+        // firmware, date, time and the live values.
+        for (int i : {1, 2, 3, 7, 8, 9, 10})
             setPanel(i, QString());
         result.tick = Tick::Down;
         return result;
@@ -169,6 +171,11 @@ ControllerLink::TickResult ControllerLink::pollTick()
         return result;
     }
     features_ = detected.features;
+    // The failure that went with the lost link is over.
+    if (state_.LinkDown) {
+        setPanel(5, QString());
+        emit linkRestored();
+    }
     state_.LinkDown = false;
     result.tick = Tick::Up;
 

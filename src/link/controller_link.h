@@ -175,6 +175,8 @@ signals:
     void linkLost();
     // The user chose another port: another controller may be on it.
     void portChanged();
+    // A poll found the controller again after the link was down.
+    void linkRestored();
 
 private:
     friend class Subscription;

@@ -145,6 +145,11 @@ LinkView::LinkView(TVirelta& window)
         if (auto* label = control<QLabel>(&window_, QStringLiteral("Label21")))
             label->setText(QStringLiteral("Fehler RS232"));
     });
+    connect(link_.get(), &ControllerLink::linkRestored, this, [this] {
+        if (auto* label = control<QLabel>(&window_, QStringLiteral("Label21")))
+            if (label->text() == QStringLiteral("Fehler RS232"))
+                label->clear();
+    });
     connect(link_.get(), &ControllerLink::countersChanged, this, [this] {
         if (!link_->state().DownloadActive)
             return;

@@ -34,7 +34,8 @@ const Button kButtons[] = {
     {"Logbuch_Anfang", "Ab Anfang", "Logbuch ab Anfang lesen", &LogbookView::Logbuch_AnfangClick},
     {"Logbuch_save_Button", "Save to Disk", "Alle Logbuch-Eintr\u00e4ge in eine Datei speichern",
      &LogbookView::Logbuch_save_ButtonClick},
-    {"Logbuch_Loeschen", "Logbuch l\u00f6schen", "Alle Logbuch-Eintr\u00e4ge in der Steuerung l\u00f6schen",
+    {"Logbuch_Loeschen", "Logbuch l\u00f6schen",
+     "L\u00f6scht sofort alle Logbuch-Eintr\u00e4ge in der Steuerung, ohne R\u00fcckfrage",
      &LogbookView::Logbuch_LoeschenClick},
 };
 

@@ -243,14 +243,20 @@ TEST_F(LinkWindow, SilenceShowsNoConnectionAndTheDotStopsBlinking)
     tick();
 
     window->Timer3Timer();
+    EXPECT_FALSE(panel(9).isEmpty());   // the outdoor temperature
     port->controller().setSilent(true);
     tick();
     window->Timer3Timer();
     EXPECT_EQ(panel(0), kNoLinkText);
+    // What went wrong meanwhile, on the line and in a transfer.
+    window->link().controller().setPanel(5, QStringLiteral("Zeitüberschreitung"));
+    port->failLine(QStringLiteral("Write error"), false);
+    EXPECT_EQ(find<QLabel>("Label21")->text(), QStringLiteral("Fehler RS232"));
     const ShapeWidget::Shape lastShape = dot->shape();
     tick();
     EXPECT_FALSE(find("KeineVerbindung_Label")->isHidden());
-    for (int i = 1; i <= 3; ++i)
+    // Nothing the controller said looks current while it is gone.
+    for (int i : {1, 2, 3, 7, 8, 9, 10})
         EXPECT_EQ(panel(i), QString()) << i;
     EXPECT_TRUE(window->link().controller().state().LinkDown);
     EXPECT_EQ(dot->color(), QColor(Qt::red));
@@ -264,6 +270,9 @@ TEST_F(LinkWindow, SilenceShowsNoConnectionAndTheDotStopsBlinking)
     comeUp();
     EXPECT_TRUE(find("KeineVerbindung_Label")->isHidden());
     EXPECT_EQ(port->written.count("slr"), 1);
+    // The failures of the lost link are over.
+    EXPECT_EQ(panel(5), QString());
+    EXPECT_EQ(find<QLabel>("Label21")->text(), QString());
 }
 
 TEST_F(LinkWindow, ChoosingAnotherPortClearsThePanelsAndMarksEverything)
