@@ -48,7 +48,7 @@ int runLogbook(const QStringList& args)
     link.setWritesPortFile(false);
     link.setSendsLogRestart(false);
     if (!link.openDevice(device)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(device), qPrintable(link.openError()));
+        std::fprintf(stderr, "%s: %s\n", qPrintable(portLabel(port, device)), qPrintable(link.openError()));
         return 1;
     }
 

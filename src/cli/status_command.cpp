@@ -21,7 +21,7 @@ int runStatus(const QStringList& args)
     const StatusReport report = probeStatus(device, 5000);
     switch (report.outcome) {
     case StatusReport::Outcome::OpenFailed:
-        std::fprintf(stderr, "%s: %s\n", qPrintable(device), qPrintable(report.error));
+        std::fprintf(stderr, "%s: %s\n", qPrintable(portLabel(args.at(at + 1), device)), qPrintable(report.error));
         return 1;
     case StatusReport::Outcome::NoAnswer:
         std::puts("Keine Verbindung");

@@ -1,5 +1,7 @@
 // download and upload: the window's transfer code without the window.
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QTimer>
 #include <cstdio>
@@ -111,7 +113,7 @@ struct Session {
         link->setSendsLogRestart(false);
         watch.follow(*link);
         if (!link->openDevice(device)) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(device), qPrintable(link->openError()));
+            std::fprintf(stderr, "%s: %s\n", qPrintable(portLabel(portArgument, device)), qPrintable(link->openError()));
             return kPortOrFile;
         }
         // Poll as the window does until a tick finds the controller.
@@ -227,6 +229,20 @@ std::vector<std::pair<wire::RecordKey, std::string>> records(SettingsImage image
     return out;
 }
 
+// Why a settings file cannot be written to path, or nothing.
+QString unwritableTarget(const QString& path)
+{
+    if (const QString refused = refusedSaveTarget(path); !refused.isEmpty())
+        return refused;
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (!folder.isDir())
+        return QStringLiteral("%1: der Ordner %2 existiert nicht").arg(path, QDir::toNativeSeparators(folder.filePath()));
+    if (!folder.isWritable())
+        return QStringLiteral("%1: in den Ordner %2 darf nicht geschrieben werden")
+            .arg(path, QDir::toNativeSeparators(folder.filePath()));
+    return {};
+}
+
 void printLines(FILE* to, const QString& prefix, const QStringList& lines)
 {
     for (const QString& line : lines)
@@ -242,6 +258,11 @@ int runDownload(const QStringList& args)
     if (port.isEmpty() || out.isEmpty()) {
         std::fputs("usage: lumivox-cli download --port DEVICE|COMn --out FILE.vsz [--partial]\n", stderr);
         return kUsage;
+    }
+    // A backup that cannot be written is known before the controller is read.
+    if (const QString wrong = unwritableTarget(out); !wrong.isEmpty()) {
+        std::fprintf(stderr, "%s\n", printable(wrong).c_str());
+        return kPortOrFile;
     }
     Session s;
     if (const int rc = s.connect(port))
@@ -265,7 +286,11 @@ int runDownload(const QStringList& args)
     }
     QString message;
     if (!saveSettingsFile(out, s.image, &message)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(out), qPrintable(message));
+        // Some messages name the file themselves.
+        const QString shown = message.contains(out) || message.contains(QDir::toNativeSeparators(out))
+                                  ? message
+                                  : out + QStringLiteral(": ") + message;
+        std::fprintf(stderr, "%s\n", printable(shown).c_str());
         return kPortOrFile;
     }
     return complete ? kDone : kRejected;

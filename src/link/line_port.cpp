@@ -188,4 +188,11 @@ QString deviceForPortArgument(const QString& argument)
     return n ? deviceForComPort(n) : argument;
 }
 
+QString portLabel(const QString& argument, const QString& device)
+{
+    if (device.isEmpty() || device == argument)
+        return argument;
+    return QStringLiteral("%1 (%2)").arg(argument, device);
+}
+
 }  // namespace lumivox

@@ -76,5 +76,8 @@ int comPortNumber(const QString& text);
 
 // A command-line port argument: COMn or a device path.
 QString deviceForPortArgument(const QString& argument);
+// The port as a message names it: what the user wrote, and the device it
+// stands for when that differs ("COM9", "COM1 (/dev/ttyUSB0)").
+QString portLabel(const QString& argument, const QString& device);
 
 }  // namespace lumivox

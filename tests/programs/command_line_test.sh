@@ -62,4 +62,11 @@ download --port /dev/null --out|--out braucht einen Wert
 check a.vsz b.vsz|check erwartet 1
 status --port /dev/null extra|status erwartet 0
 CASES
+
+# A port that cannot be opened is named as the user wrote it; a backup that
+# cannot be written is refused before the controller is read.
+run lumivox-cli status --port COM9
+expect "lumivox-cli status --port COM9" '[ $rc -eq 1 ] && grep -q "^COM9" "$scratch/err"'
+run lumivox-cli download --port COM9 --out /nonexistent/backup.vsz
+expect "lumivox-cli download into a missing folder" '[ $rc -eq 1 ] && [ "$(grep -c nonexistent "$scratch/err")" -eq 1 ] && grep -q "existiert nicht" "$scratch/err"'
 exit $fail
