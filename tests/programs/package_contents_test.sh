@@ -23,6 +23,13 @@ fi
 if grep -i -e test -e bench "$scratch/files"; then
   echo "test or benchmark files in the package"; fail=1
 fi
+# The programs are shipped without debugging symbols.
+dpkg-deb -x "$deb" "$scratch/root"
+for program in lumivox lumivox-cli virelta-sim; do
+  if objdump -h "$scratch/root/usr/bin/$program" | grep -q debug_info; then
+    echo "$program carries debugging symbols"; fail=1
+  fi
+done
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6widgets6 libqt6serialport6 qt6-translations-l10n; do
   grep -q "$package" <<<"$depends" || { echo "no dependency on $package: $depends"; fail=1; }
