@@ -74,8 +74,11 @@ void FileActions::SaveToDisk_ButtonClick()
     }
     packGroupMasks();
     QString message;
-    if (!saveSettingsFile(path, window_.model(), &message))
+    if (!saveSettingsFile(path, window_.model(), &message)) {
         dialogs.error(message);
+        return;
+    }
+    window_.showFileName(path);
 }
 
 void FileActions::Read_From_DiskClick()
@@ -106,6 +109,7 @@ void FileActions::loadFile(const QString& path)
         return;
     }
     window_.model() = std::move(loaded);
+    window_.showFileName(path);
     emit window_.imageReplaced();
     unpackGroupMasks();
     emit window_.motorNamesChanged();

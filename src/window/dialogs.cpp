@@ -1,16 +1,46 @@
 #include "window/dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <QPushButton>
+#include <QSettings>
 
 namespace lumivox {
 
 QString qtFileFilter(const QString& filter)
 {
     return filter.section(QLatin1Char('|'), 0, 0);
+}
+
+namespace {
+
+// "…|*.vsz" -> "Ordner/vsz": one folder per kind of file.
+QString folderKey(const QString& filter)
+{
+    const QString pattern = filter.section(QLatin1Char('|'), 1, 1);
+    return QStringLiteral("Ordner/") + pattern.section(QLatin1Char('.'), -1);
+}
+
+QSettings userSettings()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Lumivox"), QStringLiteral("lumivox"));
+}
+
+}  // namespace
+
+QString lastFolder(const QString& filter)
+{
+    const QString folder = userSettings().value(folderKey(filter)).toString();
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void rememberFolder(const QString& filter, const QString& path)
+{
+    if (!path.isEmpty())
+        userSettings().setValue(folderKey(filter), QFileInfo(path).absolutePath());
 }
 
 bool WidgetDialogs::askYesNo(const QString& text)
@@ -84,18 +114,23 @@ void WidgetDialogs::error(const QString& text)
 QString WidgetDialogs::saveFileName(const QString& filter, const QString& defaultSuffix)
 {
     // The overwrite question is the program's own, so the dialog asks none.
-    QFileDialog dialog(parent_, QStringLiteral("Speichern unter"), QString(), qtFileFilter(filter));
+    QFileDialog dialog(parent_, QStringLiteral("Speichern unter"), lastFolder(filter), qtFileFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().first();
+    const QString path = dialog.selectedFiles().first();
+    rememberFolder(filter, path);
+    return path;
 }
 
 QString WidgetDialogs::openFileName(const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent_, QStringLiteral("Öffnen"), QString(), qtFileFilter(filter));
+    const QString path =
+        QFileDialog::getOpenFileName(parent_, QStringLiteral("Öffnen"), lastFolder(filter), qtFileFilter(filter));
+    rememberFolder(filter, path);
+    return path;
 }
 
 bool ScriptedDialogs::askYesNo(const QString& text)

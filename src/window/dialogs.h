@@ -81,4 +81,10 @@ private:
 // "Virelta Schaltzeiten (*.vsz)|*.vsz" -> "Virelta Schaltzeiten (*.vsz)"
 QString qtFileFilter(const QString& filter);
 
+// The folder the user last took a file of this filter's kind from or put
+// one into (settings, logbook, plan), kept in the user's settings; empty
+// when none was, or it is gone.
+QString lastFolder(const QString& filter);
+void rememberFolder(const QString& filter, const QString& path);
+
 }  // namespace lumivox

@@ -1,6 +1,8 @@
 #include "window/main_window.h"
 
+
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,12 +53,19 @@ QLabel* headerLabel(const char* name, const QString& text, QWidget* parent)
     return label;
 }
 
+const QString kTitle = QStringLiteral("Lumivox  V5.509.09");
+
 }  // namespace
+
+void TVirelta::showFileName(const QString& path)
+{
+    setWindowTitle(kTitle + QStringLiteral(" - ") + QFileInfo(path).fileName());
+}
 
 TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TVirelta"));
-    setWindowTitle(QStringLiteral("Lumivox  V5.509.09"));
+    setWindowTitle(kTitle);
     setFont(windowFont());
     if (dialogs) {
         dialogs_ = dialogs;

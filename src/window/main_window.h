@@ -76,6 +76,9 @@ public:
 
     bool startedUp() const { return startedUp_; }
 
+    // The title names the settings file last loaded or saved.
+    void showFileName(const QString& path);
+
 public slots:
     // The start-up sequence; runs once, at the first activation.
     void FormActivate();

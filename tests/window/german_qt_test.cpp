@@ -4,9 +4,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
 #include <functional>
@@ -89,4 +94,53 @@ TEST_F(GermanQt, DialogsAndContextMenusSpeakGerman)
         entries.push_back(action->text().section(QLatin1Char('\t'), 0, 0));   // without the shortcut
     EXPECT_TRUE(withoutAccelerators(entries).contains(QStringLiteral("Alles auswählen")))
         << entries.join(QLatin1Char('|')).toStdString();
+}
+
+// A question that replaces something offers "Nein" first; the file dialogs
+// open in the folder last used for their kind of file.
+TEST_F(GermanQt, ConfirmDefaultsToNeinAndFileDialogsRememberTheirFolder)
+{
+    QTemporaryDir settings, vsz, pdf;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    WidgetDialogs dialogs(&parent);
+    const QString settingsFilter = QStringLiteral("Virelta Schaltzeiten (*.vsz)|*.vsz");
+    const QString planFilter = QStringLiteral("PDF-Dokument (*.pdf)|*.pdf");
+
+    // What the modal dialog that open() runs shows, read as it opens.
+    const auto whenOpen = [](const std::function<void()>& open, const std::function<void(QWidget*)>& look) {
+        auto read = std::make_shared<std::function<void()>>();
+        *read = [read, look] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) {
+                QTimer::singleShot(10, *read);
+                return;
+            }
+            look(modal);
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        };
+        QTimer::singleShot(0, *read);
+        open();
+    };
+
+    QString defaultButton;
+    whenOpen([&] { EXPECT_FALSE(dialogs.confirm(QStringLiteral("Frage"), QStringLiteral("Einzelheiten"))); },
+             [&](QWidget* box) {
+                 if (auto* message = qobject_cast<QMessageBox*>(box))
+                     defaultButton = message->defaultButton() ? message->defaultButton()->text() : QString();
+             });
+    EXPECT_EQ(defaultButton.remove(QLatin1Char('&')), QStringLiteral("Nein"));
+
+    EXPECT_EQ(lastFolder(settingsFilter), QString());
+    rememberFolder(settingsFilter, vsz.filePath(QStringLiteral("a.vsz")));
+    rememberFolder(planFilter, pdf.filePath(QStringLiteral("plan.pdf")));
+    EXPECT_EQ(lastFolder(settingsFilter), vsz.path());
+    EXPECT_EQ(lastFolder(planFilter), pdf.path());
+    QString shown;
+    whenOpen([&] { dialogs.saveFileName(settingsFilter, QStringLiteral("vsz")); },
+             [&](QWidget* dialog) {
+                 if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                     shown = files->directory().absolutePath();
+             });
+    EXPECT_EQ(shown, QDir(vsz.path()).absolutePath());
 }
