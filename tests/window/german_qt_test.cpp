@@ -121,6 +121,7 @@ TEST_F(GermanQt, ConfirmDefaultsToNeinAndFileDialogsRememberTheirFolder)
         };
         QTimer::singleShot(0, *read);
         open();
+        *read = nullptr;   // it holds itself: let it go
     };
 
     QString defaultButton;
