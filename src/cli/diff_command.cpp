@@ -22,7 +22,7 @@ void printUtf8(FILE* stream, const std::string& text)
 int runDiff(const QStringList& args)
 {
     if (args.size() != 2) {
-        std::fputs("usage: lumivox-cli diff A.vsz B.vsz\n", stderr);
+        std::fputs("Aufruf: lumivox-cli diff A.vsz B.vsz\n", stderr);
         return 64;
     }
     SettingsImage images[2];

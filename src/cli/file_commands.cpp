@@ -43,37 +43,36 @@ int switchingTimesSet(const SettingsImage& image)
 int runCheck(const QStringList& args)
 {
     if (args.size() != 1) {
-        print(stderr, QStringLiteral("usage: lumivox-cli check FILE.vsz"));
+        print(stderr, QStringLiteral("Aufruf: lumivox-cli check FILE.vsz"));
         return 64;
     }
     SettingsImage image;
     SettingsFileSummary summary;
     if (!load(args[0], image, &summary))
         return 1;
-    QString text = QStringLiteral("%1: %2 lines, %3 values stored, %4 switching times set, active profile %5")
-                       .arg(summary.complete ? QStringLiteral("ok") : QStringLiteral("incomplete"))
+    QString text = QStringLiteral("%1: %2 Zeilen, %3 Werte gespeichert, %4 Schaltzeiten gesetzt, aktives Profil %5")
+                       .arg(summary.complete ? QStringLiteral("ok") : QStringLiteral("unvollständig"))
                        .arg(summary.lines)
                        .arg(summary.stored)
                        .arg(switchingTimesSet(image))
                        .arg(image.Parameter.AktivesProfil + 1);
     if (summary.unaddressed > 0)
-        text += QStringLiteral(", %1 sections or lines naming no motor, number, day or profile skipped")
+        text += QStringLiteral(", %1 Abschnitte oder Zeilen ohne gültigen Motor, Tag, Nummer oder Profil übersprungen")
                     .arg(summary.unaddressed);
     if (summary.utf8)
-        text += QStringLiteral(", read as UTF-8");
+        text += QStringLiteral(", als UTF-8 gelesen");
     print(stdout, text);
     if (summary.complete)
         return 0;
     // A cut-off copy loads, but restoring it would leave the rest as it was.
-    print(stderr, QStringLiteral("warning: %1 ends early; the last section read is %2")
-                      .arg(args[0], fromWindows1252(summary.lastSection)));
+    print(stderr, cutOffWarning(args[0], summary));
     return 3;
 }
 
 int runNormalize(const QStringList& args)
 {
     if (args.size() != 2) {
-        print(stderr, QStringLiteral("usage: lumivox-cli normalize IN.vsz OUT.vsz"));
+        print(stderr, QStringLiteral("Aufruf: lumivox-cli normalize IN.vsz OUT.vsz"));
         return 64;
     }
     SettingsImage image;

@@ -39,7 +39,7 @@ int runLogbook(const QStringList& args)
     const QString port = option(args, QStringLiteral("--port"));
     const QString out = option(args, QStringLiteral("--out"));
     if (port.isEmpty() || (args.contains(QStringLiteral("--out")) && out.isEmpty())) {
-        std::fputs("usage: lumivox-cli logbook --port DEVICE|COMn [--out FILE.vlf]\n", stderr);
+        std::fputs("Aufruf: lumivox-cli logbook --port DEVICE|COMn [--out FILE.vlf]\n", stderr);
         return 64;
     }
     const QString device = deviceForPortArgument(port);

@@ -15,7 +15,7 @@ namespace lumivox::cli {
 int runPlan(const QStringList& args)
 {
     if (args.size() != 2) {
-        std::fputs("usage: lumivox-cli plan IN.vsz OUT.pdf\n", stderr);
+        std::fputs("Aufruf: lumivox-cli plan IN.vsz OUT.pdf\n", stderr);
         return 64;
     }
     SettingsImage image;
@@ -30,10 +30,7 @@ int runPlan(const QStringList& args)
         return 0;
     // Its week may be half empty: the owner must not take it for the whole.
     std::fprintf(stderr, "%s\n",
-                 withVisibleControls(QStringLiteral("warning: %1 ends early; the last section read is %2")
-                                         .arg(args[0], fromWindows1252(summary.lastSection)))
-                     .toLocal8Bit()
-                     .constData());
+                 withVisibleControls(cutOffWarning(args[0], summary)).toLocal8Bit().constData());
     return 3;
 }
 

@@ -14,7 +14,7 @@ int runStatus(const QStringList& args)
 {
     const int at = args.indexOf(QStringLiteral("--port"));
     if (at < 0 || at + 1 >= args.size()) {
-        std::fputs("usage: lumivox-cli status --port DEVICE|COMn\n", stderr);
+        std::fputs("Aufruf: lumivox-cli status --port DEVICE|COMn\n", stderr);
         return 64;
     }
     const QString device = deviceForPortArgument(args.at(at + 1));

@@ -256,7 +256,7 @@ int runDownload(const QStringList& args)
 {
     const QString port = option(args, "--port"), out = option(args, "--out");
     if (port.isEmpty() || out.isEmpty()) {
-        std::fputs("usage: lumivox-cli download --port DEVICE|COMn --out FILE.vsz [--partial]\n", stderr);
+        std::fputs("Aufruf: lumivox-cli download --port DEVICE|COMn --out FILE.vsz [--partial]\n", stderr);
         return kUsage;
     }
     // A backup that cannot be written is known before the controller is read.
@@ -301,7 +301,7 @@ int runUpload(const QStringList& args)
 {
     const QString port = option(args, "--port"), in = option(args, "--in");
     if (port.isEmpty() || in.isEmpty()) {
-        std::fputs("usage: lumivox-cli upload --port DEVICE|COMn --in FILE.vsz [--verify | --dry-run]\n", stderr);
+        std::fputs("Aufruf: lumivox-cli upload --port DEVICE|COMn --in FILE.vsz [--verify | --dry-run]\n", stderr);
         return kUsage;
     }
     Session s;

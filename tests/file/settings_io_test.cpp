@@ -156,13 +156,13 @@ TEST_F(SettingsIo, CheckCommandSummarisesOrPointsAtTheFault)
         std::string out;
         std::string err;
     } cases[] = {
-        {"varied.vsz", 0, "ok: 4898 lines, 666 values stored, 447 switching times set, active profile 2\n", ""},
+        {"varied.vsz", 0, "ok: 4898 Zeilen, 666 Werte gespeichert, 447 Schaltzeiten gesetzt, aktives Profil 2\n", ""},
         {"odd.vsz", 3,
-         "incomplete: 5 lines, 1 values stored, 1 switching times set, active profile 1, "
-         "1 sections or lines naming no motor, number, day or profile skipped\n",
-         "odd.vsz ends early; the last section read is [Schaltzeit_Mo_Motor1_Nr1]\n"},
-        {"cut.vsz", 3, "incomplete: 3914 lines, 504 values stored, 447 switching times set, active profile 1\n",
-         "cut.vsz ends early; the last section read is [DaemmerungAbend_Motor8_Profil2]\n"},
+         "unvollständig: 5 Zeilen, 1 Werte gespeichert, 1 Schaltzeiten gesetzt, aktives Profil 1, "
+         "1 Abschnitte oder Zeilen ohne gültigen Motor, Tag, Nummer oder Profil übersprungen\n",
+         "odd.vsz endet vorzeitig; der zuletzt gelesene Abschnitt ist [Schaltzeit_Mo_Motor1_Nr1]\n"},
+        {"cut.vsz", 3, "unvollständig: 3914 Zeilen, 504 Werte gespeichert, 447 Schaltzeiten gesetzt, aktives Profil 1\n",
+         "cut.vsz endet vorzeitig; der zuletzt gelesene Abschnitt ist [DaemmerungAbend_Motor8_Profil2]\n"},
         {"bad.vsz", 1, "", "bad.vsz: 'x' ist kein gültiger Integerwert (Zeile 2)\n"},
         {"none.vsz", 1, "", "none.vsz: File not found\n"},
         {"notes.txt", 1, "", "/notes.txt ist keine Einstellungsdatei.\n"},

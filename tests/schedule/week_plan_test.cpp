@@ -144,7 +144,7 @@ TEST(WeekPlan, APlanOfACutOffFileSaysSo)
     testing::internal::CaptureStderr();
     EXPECT_EQ(cli::runPlan({cut, pdf}), 3);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("ends early; the last section read is [Schaltzeit_Di_Motor8_Nr8]"), std::string::npos) << err;
+    EXPECT_NE(err.find("endet vorzeitig; der zuletzt gelesene Abschnitt ist [Schaltzeit_Di_Motor8_Nr8]"), std::string::npos) << err;
     EXPECT_TRUE(QFile::exists(pdf));
 }
 
