@@ -2,6 +2,10 @@
 // The settings on the wire: one table of record codecs that both the
 // download (frame -> image) and the upload (image -> command lines) read, so
 // a field's conversion is written once. Standard library only.
+//
+// settings_wire.cpp holds the codecs and what a received frame does;
+// download_ledger.cpp what a download must bring and what it did bring;
+// upload_plan.cpp what an upload sends.
 
 #include <cstdint>
 #include <map>
@@ -69,6 +73,7 @@ struct ParameterCodec {
     int progress;
 };
 const std::vector<ParameterCodec>& parameterCodecs();
+const ParameterCodec* parameterCodec(std::string_view tag);
 
 // One record of the controller's memory: its kind by download tag and its
 // place, 0-based. Automatics: profile, motor; "sfs": day, motor, number;

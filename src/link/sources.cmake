@@ -5,6 +5,8 @@ list(APPEND DOMAIN_SOURCES
   src/link/port_file.cpp
   src/link/logbook_lines.cpp
   src/link/settings_wire.cpp
+  src/link/download_ledger.cpp
+  src/link/upload_plan.cpp
   src/link/upload_preview.cpp
 )
 list(APPEND LINK_SOURCES
