@@ -19,7 +19,6 @@ LogbookSession::LogbookSession(ControllerLink& link, QObject* parent) : QObject(
     connect(&watch_, &TransferWatch::ended, this, [this](TransferEnd reason) {
         abort(reason == TransferEnd::Cancelled ? End::Cancelled : End::Stalled);
     });
-    names_ = link_.image().MotorNamen;
 }
 
 LogbookSession::~LogbookSession() = default;
