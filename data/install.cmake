@@ -24,6 +24,7 @@ install(TARGETS lumivox lumivox-cli virelta-sim RUNTIME DESTINATION ${CMAKE_INST
 install(FILES ${LUMIVOX_HELP_SOURCE} DESTINATION ${CMAKE_INSTALL_DATADIR}/lumivox)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/lumivox.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/lumivox.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lumivox)
 
 set(CPACK_PACKAGE_NAME lumivox)
 set(CPACK_PACKAGE_VENDOR "Lumivox")

@@ -408,8 +408,15 @@ QWidget* ScheduleEditor::buildPortGroup()
     progress->setObjectName(QStringLiteral("ProgressBar"));
     progress->setTextVisible(false);
     progress->setFixedHeight(16);
+    // Showing the bar or the line's failure must not widen the page (and so
+    // the window): both keep their room whether shown or not.
+    progress->setMinimumWidth(40);
+    QSizePolicy keepRoom = progress->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    progress->setSizePolicy(keepRoom);
     auto* lineError = new QLabel(box);
     lineError->setObjectName(QStringLiteral("Label21"));
+    lineError->setMinimumWidth(lineError->fontMetrics().horizontalAdvance(QStringLiteral("Fehler RS232")) + 4);
     grid->addWidget(portCombo, 0, 0);
     grid->addWidget(progress, 0, 1);
     grid->addWidget(lineError, 0, 2);

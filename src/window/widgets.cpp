@@ -77,9 +77,10 @@ constexpr bool kPanelCentred[PanelStatusBar::kPanels] = {true, true, true, true,
 constexpr int kKeptPanels = 4;
 
 // A panel wants its documented width. The first four never give way (and
-// grow for a longer text); the others shrink when the window is narrower
-// than all fourteen together, an empty one first: at the designed window
-// width the fourteen do not fit, and most of the time the failure and
+// grow for a longer text, up to twice that width: the text comes from the
+// line and must not widen the window); the others shrink when the window is
+// narrower than all fourteen together, an empty one first: at the designed
+// window width the fourteen do not fit, and most of the time the failure and
 // last-frame panels have nothing to show.
 class PanelLabel : public ElidedLabel {
 public:
@@ -95,7 +96,7 @@ private:
         if (!kept_)
             return width_;
         const int padding = 2 * (frameWidth() + margin()) + fontMetrics().averageCharWidth();
-        return std::max(width_, fontMetrics().horizontalAdvance(text()) + padding);
+        return std::clamp(fontMetrics().horizontalAdvance(text()) + padding, width_, 2 * width_);
     }
 
     int width_;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # package_contents_test.sh BUILD-DIR: the .deb holds the three programs, the
-# help file, the desktop entry and the icon, all under /usr, and depends on
+# help file, the desktop entry, the icon and the copyright file, all under /usr, and depends on
 # Debian's Qt packages.
 set -euo pipefail
 build=$1
@@ -14,7 +14,7 @@ dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$scratch/files"
 fail=0
 for path in /usr/bin/lumivox /usr/bin/lumivox-cli /usr/bin/virelta-sim \
             /usr/share/lumivox/Lumivox.hlp /usr/share/applications/lumivox.desktop \
-            /usr/share/icons/hicolor/scalable/apps/lumivox.svg; do
+            /usr/share/icons/hicolor/scalable/apps/lumivox.svg /usr/share/doc/lumivox/copyright; do
   grep -qx "$path" "$scratch/files" || { echo "missing in the package: $path"; fail=1; }
 done
 if grep -v -e '^/$' -e '^/usr/' "$scratch/files"; then

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTimer>
+#include <functional>
 
 #include "window/dialogs.h"
 #include "window/main_window.h"
@@ -62,6 +64,30 @@ TEST_F(Window, StatusBarHasFourteenPanels)
     }
     EXPECT_EQ(bar->panelText(0), QStringLiteral("Keine Verbindung"));
     EXPECT_EQ(bar->panelText(14), QString());   // no such panel, no crash
+}
+
+// What the line and the transfers show while the window runs must not widen
+// it: a reconnect once left it 37 px wider than designed.
+TEST_F(Window, KeepsItsSizeWhateverTheLineShows)
+{
+    window.show();
+    const QString longText = QStringLiteral("VWS 880 W 8 8STG ").repeated(8);
+    struct Change { const char* what; std::function<void()> apply; };
+    const Change changes[] = {
+        {"line failure", [&] { control<QLabel>(&window, QStringLiteral("Label21"))->setText(QStringLiteral("Fehler RS232")); }},
+        {"transfer bar", [&] { control(&window, QStringLiteral("ProgressBar"))->show(); }},
+        {"no link", [&] { control(&window, QStringLiteral("KeineVerbindung_Label"))->show(); }},
+        {"long panel texts", [&] {
+             for (int i = 0; i < PanelStatusBar::kPanels; ++i)
+                 window.statusBar1()->setPanelText(i, longText);
+         }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        QApplication::processEvents();
+        EXPECT_LE(window.minimumSizeHint().width(), 822) << change.what;
+        EXPECT_EQ(window.size(), QSize(822, 589)) << change.what;
+    }
 }
 
 TEST_F(Window, TimersIntervalsAndStates)
