@@ -9,9 +9,9 @@
 #include <QComboBox>
 #include <memory>
 
-#include "window/dialogs.h"
+#include "widgets/dialogs.h"
 #include "window/main_window.h"
-#include "window/widgets.h"
+#include "widgets/widgets.h"
 #include "schedule/list_lines.h"
 #include "schedule/schedule_editor.h"
 

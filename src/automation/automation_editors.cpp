@@ -7,8 +7,8 @@
 #include "automation/heating_page.h"
 #include "automation/list_mask_editor.h"
 #include "automation/parameter_page.h"
-#include "window/main_window.h"
-#include "window/widgets.h"
+#include "widgets/page_context.h"
+#include "widgets/widgets.h"
 
 namespace lumivox {
 
@@ -20,31 +20,43 @@ const char* const kProfileLabels[] = {"AP_Label1", "AP_Label2", "AP_Label3"};
 
 }  // namespace
 
-AutomationEditors::AutomationEditors(TVirelta& window) : window_(window)
+AutomationEditors::AutomationEditors(PageContext& context, QWidget* pages) : context_(context), root_(pages)
 {
     int order = 0;
     for (const EditorPage* editorPage : {&shadingPage(), &windRainPage(), &temperaturePage(), &heatingPage(), &manualPage()}) {
-        QWidget* widget = window.page(QString::fromLatin1(editorPage->page));
+        QWidget* widget = page(QString::fromLatin1(editorPage->page));
         if (!widget)
             continue;
-        Page page{widget, {}};
+        Page built{widget, {}};
         std::vector<ListMaskEditor*> editors;
         for (const EditorDescription* editor : editorPage->editors) {
-            page.editors.push_back(std::make_unique<ListMaskEditor>(window, widget, *editor, order++));
-            editors.push_back(page.editors.back().get());
+            built.editors.push_back(std::make_unique<ListMaskEditor>(context, widget, *editor, order++));
+            editors.push_back(built.editors.back().get());
         }
         ListMaskEditor::linkSharedFields(editors);
         if (editorPage->decorate)
             editorPage->decorate(widget);
-        pages_.push_back(std::move(page));
+        pages_.push_back(std::move(built));
     }
     for (const char* name : kBrightnessFields)
-        if (QWidget* field = control(&window, QString::fromLatin1(name)))
+        if (QWidget* field = control(root_, QString::fromLatin1(name)))
             field->installEventFilter(this);
-    connect(&window, &TVirelta::motorNamesChanged, this, &AutomationEditors::takeMotorNames);
+    connect(&context, &PageContext::motorNamesChanged, this, &AutomationEditors::takeMotorNames);
     if (ListMaskEditor* heating = editor(QStringLiteral("Heiz")))
-        connectWeekOverview(window, *heating);
-    parameterPage_ = std::make_unique<ParameterPage>(window);
+        connectWeekOverview(context.image(), page(QStringLiteral("Heizung_Maske")), *heating);
+    parameterPage_ = std::make_unique<ParameterPage>(context, page(QStringLiteral("Parameter")));
+    connect(parameterPage_.get(), &ParameterPage::profileChanged, this, &AutomationEditors::showProfileLabels);
+}
+
+QWidget* AutomationEditors::page(const QString& name) const
+{
+    return control(root_, name);
+}
+
+void AutomationEditors::redrawWeekOverview()
+{
+    if (QWidget* heating = page(QStringLiteral("Heizung_Maske")))
+        lumivox::redrawWeekOverview(context_.image(), heating);
 }
 
 AutomationEditors::~AutomationEditors() = default;
@@ -55,13 +67,13 @@ void AutomationEditors::startUp()
         for (auto& editor : page.editors)
             editor->startUp();
     parameterPage_->startUp();
-    window_.LuxMittel = !window_.LuxMittel;
+    context_.LuxMittel = !context_.LuxMittel;
     toggleLuxMittel();   // captions from LuxMittel
 }
 
 void AutomationEditors::pageEntered(QWidget* widget)
 {
-    if (widget && widget == window_.page(QStringLiteral("Parameter")))
+    if (widget && widget == page(QStringLiteral("Parameter")))
         parameterPage_->ParameterEnter();
     for (Page& page : pages_) {
         if (page.widget != widget)
@@ -74,7 +86,7 @@ void AutomationEditors::pageEntered(QWidget* widget)
 
 void AutomationEditors::refreshPage(const QString& pageName)
 {
-    pageEntered(window_.page(pageName));
+    pageEntered(page(pageName));
 }
 
 void AutomationEditors::rebuildList(const QString& prefix)
@@ -94,18 +106,18 @@ ListMaskEditor* AutomationEditors::editor(const QString& prefix) const
 
 void AutomationEditors::showProfileLabels()
 {
-    const bool alternative = window_.model().BearbeitetesProfil == 1;
+    const bool alternative = context_.image().BearbeitetesProfil == 1;
     for (const char* name : kProfileLabels)
-        if (QWidget* label = control(&window_, QString::fromLatin1(name)))
+        if (QWidget* label = control(root_, QString::fromLatin1(name)))
             label->setVisible(alternative);
 }
 
 void AutomationEditors::toggleLuxMittel()
 {
-    window_.LuxMittel = !window_.LuxMittel;
-    const QString caption = window_.LuxMittel ? QStringLiteral("Lux mittel") : QStringLiteral("Lux aktuell");
+    context_.LuxMittel = !context_.LuxMittel;
+    const QString caption = context_.LuxMittel ? QStringLiteral("Lux mittel") : QStringLiteral("Lux aktuell");
     for (const char* name : kBrightnessLabels)
-        if (auto* label = control<QLabel>(&window_, QString::fromLatin1(name)))
+        if (auto* label = control<QLabel>(root_, QString::fromLatin1(name)))
             label->setText(caption);
 }
 

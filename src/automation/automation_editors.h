@@ -9,14 +9,15 @@ class QWidget;
 
 namespace lumivox {
 
-class TVirelta;
+class PageContext;
 class ListMaskEditor;
 class ParameterPage;
 
 class AutomationEditors : public QObject {
     Q_OBJECT
 public:
-    explicit AutomationEditors(TVirelta& window);
+    // Builds every editor on its page, found by name under pages.
+    AutomationEditors(PageContext& context, QWidget* pages);
     ~AutomationEditors() override;
 
     // Start-up: first line selected, motor 1, "AUS", value selectors hidden.
@@ -34,6 +35,9 @@ public:
     // A click on a brightness field: mean <-> current value.
     void toggleLuxMittel();
 
+    // The heating page's week overview anew from the switching times.
+    void redrawWeekOverview();
+
     ListMaskEditor* editor(const QString& prefix) const;
     ParameterPage& parameterPage() { return *parameterPage_; }
 
@@ -48,7 +52,10 @@ private:
 
     void takeMotorNames();
 
-    TVirelta& window_;
+    QWidget* page(const QString& name) const;
+
+    PageContext& context_;
+    QWidget* root_;
     std::vector<Page> pages_;
     std::unique_ptr<ParameterPage> parameterPage_;
 };

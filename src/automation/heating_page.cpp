@@ -10,10 +10,8 @@
 #include "automation/editor_description.h"
 #include "automation/list_mask_editor.h"
 #include "automation/page_parts.h"
-#include "schedule/schedule_editor.h"
 #include "schedule/week_overview.h"
-#include "window/main_window.h"
-#include "window/widgets.h"
+#include "widgets/widgets.h"
 
 namespace lumivox {
 
@@ -70,18 +68,6 @@ void decorate(QWidget* page)
     memo->setGeometry(kSideX, kOverviewY + 122, kSideW, 168);
 }
 
-void redrawWeekOverview(TVirelta& window)
-{
-    auto* overview = control<WeekOverview>(&window, QStringLiteral("WochenUebersicht"));
-    auto* raum = control<QComboBox>(&window, QStringLiteral("Heiz_Raum"));
-    auto* onOff = control<QComboBox>(&window, QStringLiteral("Heiz_Ein_Aus"));
-    auto* mode = control<QComboBox>(&window, QStringLiteral("Heiz_Betriebsart"));
-    if (!overview || !raum || !onOff || !mode)
-        return;
-    overview->setVisible(onOff->currentIndex() == 0);
-    overview->draw(window.model().Schaltzeit, raum->currentIndex(), mode->currentIndex() == 1);
-}
-
 }  // namespace
 
 const EditorPage& heatingPage()
@@ -90,17 +76,27 @@ const EditorPage& heatingPage()
     return page;
 }
 
-void connectWeekOverview(TVirelta& window, ListMaskEditor& heating)
+void redrawWeekOverview(const SettingsImage& image, QWidget* page)
 {
-    heating.setAfterCommit([&window] {
-        auto* overview = control<WeekOverview>(&window, QStringLiteral("WochenUebersicht"));
-        auto* raum = control<QComboBox>(&window, QStringLiteral("Heiz_Raum"));
+    auto* overview = control<WeekOverview>(page, QStringLiteral("WochenUebersicht"));
+    auto* raum = control<QComboBox>(page, QStringLiteral("Heiz_Raum"));
+    auto* onOff = control<QComboBox>(page, QStringLiteral("Heiz_Ein_Aus"));
+    auto* mode = control<QComboBox>(page, QStringLiteral("Heiz_Betriebsart"));
+    if (!overview || !raum || !onOff || !mode)
+        return;
+    overview->setVisible(onOff->currentIndex() == 0);
+    overview->draw(image.Schaltzeit, raum->currentIndex(), mode->currentIndex() == 1);
+}
+
+void connectWeekOverview(const SettingsImage& image, QWidget* page, ListMaskEditor& heating)
+{
+    heating.setAfterCommit([&image, page] {
+        auto* overview = control<WeekOverview>(page, QStringLiteral("WochenUebersicht"));
+        auto* raum = control<QComboBox>(page, QStringLiteral("Heiz_Raum"));
         if (overview && raum)
             overview->setTitle(QStringLiteral("Wochenübersicht Tag-/ Nacht-Temperatur für ") + raum->currentText());
-        redrawWeekOverview(window);
+        redrawWeekOverview(image, page);
     });
-    QObject::connect(&window.schedule(), &ScheduleEditor::timelineDrawn, &window,
-                     [&window] { redrawWeekOverview(window); });
 }
 
 }  // namespace lumivox

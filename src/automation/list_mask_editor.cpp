@@ -10,9 +10,9 @@
 #include <algorithm>
 
 #include "automation/page_parts.h"
-#include "window/main_window.h"
+#include "widgets/page_context.h"
 #include "core/text.h"
-#include "window/widgets.h"
+#include "widgets/widgets.h"
 
 namespace lumivox {
 
@@ -140,8 +140,8 @@ void fillSelector(QComboBox* combo, const FieldAccess& field, const QStringList&
 
 }  // namespace
 
-ListMaskEditor::ListMaskEditor(TVirelta& window, QWidget* page, const EditorDescription& description, int order)
-    : window_(window), description_(description), order_(order)
+ListMaskEditor::ListMaskEditor(PageContext& context, QWidget* page, const EditorDescription& description, int order)
+    : context_(context), description_(description), order_(order)
 {
     group_ = new QGroupBox(utf8(description.title), page);
     group_->setObjectName(QString::fromLatin1(description.group));
@@ -275,7 +275,7 @@ void ListMaskEditor::linkSharedFields(std::vector<ListMaskEditor*> editors)
 
 int ListMaskEditor::profile() const
 {
-    return window_.model().BearbeitetesProfil;
+    return context_.image().BearbeitetesProfil;
 }
 
 int ListMaskEditor::maskMotor() const
@@ -293,7 +293,7 @@ const ListMaskEditor::Bound* ListMaskEditor::bound(const QString& name) const
 
 void ListMaskEditor::maskLoad()
 {
-    SettingsImage& model = window_.model();
+    SettingsImage& model = context_.image();
     for (const Bound& b : selectors_) {
         const int32_t* value = b.field.value(model, profile(), maskMotor());
         // A stored index outside the items shows no selection.
@@ -332,7 +332,7 @@ void ListMaskEditor::applyVisibility()
 
 void ListMaskEditor::rebuildList()
 {
-    const SettingsImage& model = window_.model();
+    const SettingsImage& model = context_.image();
     for (int i = 0; i < kMotors; ++i)
         list_->item(i)->setText(fromWindows1252(description_.line(model, profile(), i)));
 }
@@ -346,7 +346,7 @@ void ListMaskEditor::selectMaskLine()
 
 void ListMaskEditor::takeMotorNames()
 {
-    const auto& names = window_.model().MotorNamen;
+    const auto& names = context_.image().MotorNamen;
     const int current = motor_->currentIndex();
     motor_->clear();
     for (const std::string& name : names)
@@ -375,7 +375,7 @@ void ListMaskEditor::pageRefresh()
 
 void ListMaskEditor::commit()
 {
-    if (int32_t* flag = selectors_.front().field.changedFlag(window_.model(), profile(), maskMotor()))
+    if (int32_t* flag = selectors_.front().field.changedFlag(context_.image(), profile(), maskMotor()))
         *flag = 1;
     maskLoad();
     applyVisibility();
@@ -393,7 +393,7 @@ void ListMaskEditor::storeIndex(const Bound& b, int index)
 {
     if (index < 0)
         return;   // no selection: keep what the record holds
-    SettingsImage& model = window_.model();
+    SettingsImage& model = context_.image();
     if (int32_t* value = b.field.value(model, profile(), maskMotor())) {
         *value = index;
         *b.field.changedFlag(model, profile(), maskMotor()) = 1;
@@ -418,7 +418,7 @@ void ListMaskEditor::listDoubleClicked(int row)
     if (row < 0 || row >= kMotors)
         return;
     motor_->setCurrentIndex(row);
-    if (int32_t* einAus = selectors_.front().field.value(window_.model(), profile(), row))
+    if (int32_t* einAus = selectors_.front().field.value(context_.image(), profile(), row))
         *einAus = *einAus == 0 ? 1 : 0;
     commit();
 }

@@ -20,13 +20,13 @@ class QWidget;
 
 namespace lumivox {
 
-class TVirelta;
+class PageContext;
 
 class ListMaskEditor {
 public:
     // Builds the mask's group box and the list on page. order: the editor's
     // place among all editors, which fixes the order of joint commits.
-    ListMaskEditor(TVirelta& window, QWidget* page, const EditorDescription& description, int order);
+    ListMaskEditor(PageContext& context, QWidget* page, const EditorDescription& description, int order);
 
     const EditorDescription& description() const { return description_; }
     // Joins two editors whose masks show a field of the same record field: a
@@ -71,7 +71,7 @@ private:
     const Bound* bound(const QString& name) const;
     int profile() const;
 
-    TVirelta& window_;
+    PageContext& context_;
     const EditorDescription& description_;
     int order_;
     QGroupBox* group_ = nullptr;

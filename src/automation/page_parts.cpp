@@ -7,7 +7,7 @@
 #include <QListWidget>
 #include <QToolButton>
 
-#include "window/widgets.h"
+#include "widgets/widgets.h"
 
 namespace lumivox {
 

@@ -15,8 +15,8 @@
 #include "automation/profile_copy.h"
 #include "core/record_tables.h"
 #include "core/text.h"
-#include "window/main_window.h"
-#include "window/widgets.h"
+#include "widgets/page_context.h"
+#include "widgets/widgets.h"
 
 namespace lumivox {
 
@@ -69,16 +69,15 @@ const ItemList& itemsOf(int32_t rec::Parameter::*member)
     return none;
 }
 
-QComboBox* selector(const TVirelta& window, const SelectorRow& row)
+QComboBox* selector(QWidget* page, const SelectorRow& row)
 {
-    return control<QComboBox>(&window, QString::fromLatin1(row.name));
+    return control<QComboBox>(page, QString::fromLatin1(row.name));
 }
 
 }  // namespace
 
-ParameterPage::ParameterPage(TVirelta& window) : window_(window)
+ParameterPage::ParameterPage(PageContext& context, QWidget* page) : context_(context), page_(page)
 {
-    QWidget* page = window.page(QStringLiteral("Parameter"));
     if (!page)
         return;
     groupBox(page, "GroupBox15", "Zufalls-Steuerung", {4, 0, 252, 52}, "Help_ZufallSpanne");
@@ -105,7 +104,7 @@ void ParameterPage::buildSelectors(QWidget* page)
         // A pick stores its index and nothing else; the profile also
         // switches what every editor edits.
         connect(combo, &QComboBox::activated, this, [this, member = row.member](int index) {
-            window_.model().Parameter.*member = index;
+            context_.image().Parameter.*member = index;
             if (member == &rec::Parameter::AktivesProfil)
                 AktivesProfilClick(index);
         });
@@ -128,7 +127,7 @@ void ParameterPage::buildAlarmSetup(QWidget* page)
         QListWidget* list = arrowListBox(group, QStringLiteral("AS_%1").arg(m + 1), 20 + m * 54, 22, 53);
         connect(list, &QListWidget::currentRowChanged, this, [this, m](int row) {
             if (row >= 0)
-                window_.model().AlarmPattern[m] = row;
+                context_.image().AlarmPattern[m] = row;
         });
     }
     auto* status = new QLabel(QStringLiteral("Status"), group);
@@ -186,7 +185,7 @@ void ParameterPage::buildAntenna(QWidget* page)
 
 QListWidget* ParameterPage::alarmList(int motor) const
 {
-    return control<QListWidget>(&window_, QStringLiteral("AS_%1").arg(motor + 1));
+    return control<QListWidget>(page_, QStringLiteral("AS_%1").arg(motor + 1));
 }
 
 void ParameterPage::startUp()
@@ -196,12 +195,12 @@ void ParameterPage::startUp()
 
 void ParameterPage::ParameterEnter()
 {
-    const SettingsImage& model = window_.model();
+    const SettingsImage& model = context_.image();
     for (int m = 0; m < kMotors; ++m) {
         const QString name = fromWindows1252(model.MotorNamen[m]);
-        if (auto* label = control<QLabel>(&window_, QStringLiteral("AS_%1_Label").arg(m + 1)))
+        if (auto* label = control<QLabel>(page_, QStringLiteral("AS_%1_Label").arg(m + 1)))
             label->setText(name);
-        if (auto* box = control<QCheckBox>(&window_, QStringLiteral("CheckBox%1").arg(m + 1)))
+        if (auto* box = control<QCheckBox>(page_, QStringLiteral("CheckBox%1").arg(m + 1)))
             box->setText(name);
         // A reaction outside the three rows selects none.
         if (QListWidget* list = alarmList(m)) {
@@ -210,7 +209,7 @@ void ParameterPage::ParameterEnter()
         }
     }
     for (const SelectorRow& row : kSelectors)
-        if (QComboBox* combo = selector(window_, row)) {
+        if (QComboBox* combo = selector(page_, row)) {
             const int32_t index = model.Parameter.*row.member;
             combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
         }
@@ -220,15 +219,15 @@ void ParameterPage::AktivesProfilClick(int index)
 {
     if (index < 0 || index >= kProfiles)
         return;
-    SettingsImage& model = window_.model();
+    SettingsImage& model = context_.image();
     model.Parameter.AktivesProfil = index;
     model.BearbeitetesProfil = index;
-    window_.automation().showProfileLabels();
+    emit profileChanged();
 }
 
 void ParameterPage::Profil_KopierenClick()
 {
-    copyStandardToAlternative(window_.model());
+    copyStandardToAlternative(context_.image());
 }
 
 }  // namespace lumivox

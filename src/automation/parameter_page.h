@@ -11,12 +11,13 @@ class QListWidget;
 
 namespace lumivox {
 
-class TVirelta;
+class PageContext;
 
 class ParameterPage : public QObject {
     Q_OBJECT
 public:
-    explicit ParameterPage(TVirelta& window);
+    // Builds its controls on page.
+    ParameterPage(PageContext& context, QWidget* page);
 
     // Start-up: the selectors show the Parameter record, the alarm lists
     // the alarm reactions.
@@ -29,6 +30,10 @@ public slots:
     void AktivesProfilClick(int index);
     void Profil_KopierenClick();
 
+signals:
+    // The profile being edited changed.
+    void profileChanged();
+
 private:
     void buildAlarmSetup(QWidget* page);
     void buildSelectors(QWidget* page);
@@ -36,7 +41,8 @@ private:
     void buildAntenna(QWidget* page);
     QListWidget* alarmList(int motor) const;
 
-    TVirelta& window_;
+    PageContext& context_;
+    QWidget* page_;
 };
 
 }  // namespace lumivox

@@ -5,7 +5,7 @@
 
 #include "automation/editor_description.h"
 #include "automation/page_parts.h"
-#include "window/live_fields.h"
+#include "widgets/live_fields.h"
 
 namespace lumivox {
 

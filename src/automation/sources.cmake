@@ -1,3 +1,6 @@
+# automation/: the list-and-mask editors and the parameter page. A page
+# folder: it includes core/, link/, file/, help/, widgets/ and schedule/
+# (the heating page draws the week), never window/.
 list(APPEND DOMAIN_SOURCES
   src/automation/list_lines.cpp
   src/automation/mask_rules.cpp
@@ -15,5 +18,4 @@ list(APPEND GUI_SOURCES
   src/automation/temperature_page.cpp
   src/automation/heating_page.cpp
   src/automation/parameter_page.cpp
-  src/automation/live_controls.cpp
 )

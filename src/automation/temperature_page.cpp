@@ -7,7 +7,7 @@
 
 #include "automation/editor_description.h"
 #include "automation/page_parts.h"
-#include "window/widgets.h"
+#include "widgets/widgets.h"
 
 namespace lumivox {
 

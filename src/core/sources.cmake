@@ -1,3 +1,5 @@
+# core/: the ground. The settings image, its record tables, item lists,
+# numbers and Windows-1252. Includes nothing of ours above it.
 list(APPEND DOMAIN_SOURCES
   src/core/settings_image.cpp
   src/core/item_lists.cpp

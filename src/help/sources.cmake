@@ -1,3 +1,4 @@
+# help/: the help topics and the help panel. Includes core/ only.
 list(APPEND DOMAIN_SOURCES
   src/help/help_topics.cpp
 )

@@ -1,3 +1,6 @@
+# link/: the controller on the line. Framing, the record codecs, the port,
+# supervision, downloads, uploads, the logbook and the live commands: no
+# widget. Includes core/ only.
 list(APPEND DOMAIN_SOURCES
   src/link/framing.cpp
   src/link/features.cpp
@@ -19,8 +22,4 @@ list(APPEND LINK_SOURCES
   src/link/transfer_watch.cpp
   src/link/settings_transfer.cpp
   src/link/live_commands.cpp
-)
-list(APPEND GUI_SOURCES
-  src/link/link_view.cpp
-  src/link/logbook_view.cpp
 )

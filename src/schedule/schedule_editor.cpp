@@ -10,8 +10,8 @@
 #include "schedule/bar_strip.h"
 #include "schedule/list_lines.h"
 #include "schedule/timeline.h"
-#include "window/main_window.h"
-#include "window/widgets.h"
+#include "widgets/page_context.h"
+#include "widgets/widgets.h"
 
 namespace lumivox {
 
@@ -26,11 +26,11 @@ QString text(const std::string& bytes)
 
 }  // namespace
 
-ScheduleEditor::ScheduleEditor(TVirelta& window, QWidget* page) : window_(window), page_(page)
+ScheduleEditor::ScheduleEditor(PageContext& context, QWidget* page) : context_(context), page_(page)
 {
     buildPage();
     takeMotorNames();
-    connect(&window_, &TVirelta::motorNamesChanged, this, &ScheduleEditor::takeMotorNames);
+    connect(&context_, &PageContext::motorNamesChanged, this, &ScheduleEditor::takeMotorNames);
 }
 
 ScheduleEditor::~ScheduleEditor() = default;
@@ -44,7 +44,7 @@ ScheduleEditor::Cursor ScheduleEditor::cursor() const
 
 rec::Schaltzeit* ScheduleEditor::record(const Cursor& c)
 {
-    return window_.model().switchingTime(c.day, c.motor, c.number);
+    return context_.image().switchingTime(c.day, c.motor, c.number);
 }
 
 void ScheduleEditor::setGroupItems(int day, int selectItem)
@@ -61,7 +61,7 @@ void ScheduleEditor::setGroupItems(int day, int selectItem)
 void ScheduleEditor::showMotorName(int motor)
 {
     if (validMotor(motor))
-        copyFrom_->setText(text(window_.model().MotorNamen[motor]));
+        copyFrom_->setText(text(context_.image().MotorNamen[motor]));
 }
 
 void ScheduleEditor::selectMotor(int motor)
@@ -139,14 +139,14 @@ void ScheduleEditor::refreshAfterLoad()
 
 void ScheduleEditor::rebuildLists()
 {
-    const SettingsImage& model = window_.model();
+    const SettingsImage& model = context_.image();
     setListLines(tagListe_, schedule::listLines(model, ListOrder::ByDay));
     setListLines(motorListe_, schedule::listLines(model, ListOrder::ByMotor));
 }
 
 void ScheduleEditor::takeMotorNames()
 {
-    const auto& names = window_.model().MotorNamen;
+    const auto& names = context_.image().MotorNamen;
     for (QComboBox* combo : {raum_, copyRaum_}) {
         if (combo->count() != kMotors) {
             const int current = combo->currentIndex();
@@ -227,7 +227,7 @@ void ScheduleEditor::CB_SchaltzeitClick()
     auto shown = [](const QComboBox* combo, int32_t own) { return combo->currentIndex() >= 0 ? combo->currentIndex() : own; };
     const schedule::EntryValues values{shown(upDown_, r->Richtung), shown(schaltzeit_, r->Uhrzeit),
                                        shown(dauer_, r->Dauer), shown(funktion_, r->Funktion)};
-    schedule::storeEntry(window_.model().Schaltzeit, c.day, c.motor, c.number, gruppe_->currentIndex(), values);
+    schedule::storeEntry(context_.image().Schaltzeit, c.day, c.motor, c.number, gruppe_->currentIndex(), values);
     showMotorName(c.motor);
     rebuildLists();
     drawTimeline();
@@ -280,7 +280,7 @@ void ScheduleEditor::pickLine(QListWidget* list, int number)
     showMotorName(pos->motor);
     nummer_->setCurrentIndex(number);
 
-    const rec::Schaltzeit& r = window_.model().Schaltzeit[pos->day][pos->motor][number];
+    const rec::Schaltzeit& r = context_.image().Schaltzeit[pos->day][pos->motor][number];
     putValues(r);
     setGroupItems(pos->day, schedule::groupItemOfGruppe(pos->day, r.Gruppe));
     drawTimeline();
@@ -313,17 +313,17 @@ void ScheduleEditor::renameTypedMotor()
         return;
     typed_ = false;
     const int motor = motorToRename_;
-    window_.model().MotorNamen[motor] = toWindows1252(raum_->currentText());
+    context_.image().MotorNamen[motor] = toWindows1252(raum_->currentText());
     takeMotorNames();
     selectMotor(motor);
     showMotorName(motor);
     rebuildLists();
-    emit window_.motorNamesChanged();
+    emit context_.motorNamesChanged();
 }
 
 void ScheduleEditor::CB_Copy_RaumChange(int target)
 {
-    if (!schedule::copyMotor(window_.model().Schaltzeit, raum_->currentIndex(), target))
+    if (!schedule::copyMotor(context_.image().Schaltzeit, raum_->currentIndex(), target))
         return;
     rebuildLists();
     drawTimeline();
@@ -335,7 +335,7 @@ void ScheduleEditor::drawTimeline()
     const int motor = raum_->currentIndex();
     if (!validDay(day) || !validMotor(motor))
         return;
-    const SettingsImage& model = window_.model();
+    const SettingsImage& model = context_.image();
     timeline_->setBars(schedule::barRow(model.Schaltzeit[day][motor], schedule::kTimelineRowWidth,
                                         schedule::kTimelineX0),
                        timelineUpColour(), timelineDownColour());

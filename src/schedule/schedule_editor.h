@@ -20,7 +20,7 @@ class QWidget;
 
 namespace lumivox {
 
-class TVirelta;
+class PageContext;
 class BarStrip;
 
 class ScheduleEditor : public QObject {
@@ -30,7 +30,7 @@ public:
     // lists stretch to.
     static constexpr int kListWidth = 753;
 
-    ScheduleEditor(TVirelta& window, QWidget* page);
+    ScheduleEditor(PageContext& context, QWidget* page);
     ~ScheduleEditor() override;
 
     void showMotorListFirst();   // start-up: the list sorted by motor is shown
@@ -110,7 +110,7 @@ private:
     void setListLines(QListWidget* list, const std::vector<std::string>& lines);
     schedule::ListOrder orderOf(const QListWidget* list) const;
 
-    TVirelta& window_;
+    PageContext& context_;
     QWidget* page_;
 
     QComboBox* wochentag_ = nullptr;

@@ -20,9 +20,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "window/main_window.h"
 #include "core/text.h"
-#include "window/widgets.h"
+#include "widgets/widgets.h"
 #include "schedule/bar_strip.h"
 #include "schedule/list_lines.h"
 #include "schedule/timeline.h"

@@ -11,21 +11,22 @@
 
 #include "core/text.h"
 #include "link/controller_link.h"
-#include "link/link_view.h"
 #include "schedule/week_plan.h"
-#include "window/main_window.h"
-#include "window/widgets.h"
+#include "widgets/dialogs.h"
+#include "widgets/page_context.h"
+#include "widgets/widgets.h"
 
 namespace lumivox {
 
-WeekPlanActions::WeekPlanActions(TVirelta& window) : QObject(&window), window_(window)
+WeekPlanActions::WeekPlanActions(PageContext& context, QWidget* page, const ControllerLink& link)
+    : QObject(&context), context_(context), page_(page), link_(link)
 {
     choosePrinter = [this](QPrinter& printer) {
-        QPrintDialog dialog(&printer, &window_);
+        QPrintDialog dialog(&printer, page_->window());
         dialog.setWindowTitle(QStringLiteral("Wochenplan drucken"));
         return dialog.exec() == QDialog::Accepted;
     };
-    auto* button = control<QPushButton>(&window_, QStringLiteral("Wochenplan_Button"));
+    auto* button = control<QPushButton>(page_, QStringLiteral("Wochenplan_Button"));
     if (!button)
         return;
     auto* menu = new QMenu(button);
@@ -40,8 +41,7 @@ WeekPlanActions::WeekPlanActions(TVirelta& window) : QObject(&window), window_(w
 WeekPlanHeader WeekPlanActions::header() const
 {
     // On paper the plan names the controller it was read from, when one answers.
-    const ControllerLink& link = window_.link().controller();
-    QString title = link.linkUp() ? fromWindows1252(link.features().Identity).trimmed() : QString();
+    QString title = link_.linkUp() ? fromWindows1252(link_.features().Identity).trimmed() : QString();
     if (title.isEmpty())
         title = QStringLiteral("Lumivox");
     return {title, QDate::currentDate()};
@@ -57,16 +57,16 @@ void WeekPlanActions::Wochenplan_DruckenClick()
         return;
     QPainter painter;
     if (!painter.begin(&printer)) {
-        window_.dialogs().error(QStringLiteral("Der Drucker kann nicht angesprochen werden."));
+        context_.dialogs().error(QStringLiteral("Der Drucker kann nicht angesprochen werden."));
         return;
     }
-    paintWeekPlan(painter, window_.model(), header());
+    paintWeekPlan(painter, context_.image(), header());
     painter.end();
 }
 
 void WeekPlanActions::Wochenplan_PDFClick()
 {
-    Dialogs& dialogs = window_.dialogs();
+    Dialogs& dialogs = context_.dialogs();
     const QString path = dialogs.saveFileName(QStringLiteral("PDF-Dokument (*.pdf)|*.pdf"), QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
@@ -77,7 +77,7 @@ void WeekPlanActions::Wochenplan_PDFClick()
         return;
     }
     QString message;
-    if (!writeWeekPlanPdf(path, window_.model(), header(), &message))
+    if (!writeWeekPlanPdf(path, context_.image(), header(), &message))
         dialogs.error(message);
 }
 

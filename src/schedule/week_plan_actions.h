@@ -9,16 +9,19 @@
 #include "schedule/week_plan.h"
 
 class QPrinter;
+class QWidget;
 
 namespace lumivox {
 
-class TVirelta;
+class ControllerLink;
+class PageContext;
 
 class WeekPlanActions : public QObject {
     Q_OBJECT
 public:
-    // Finds Wochenplan_Button on the window and gives it its menu.
-    explicit WeekPlanActions(TVirelta& window);
+    // Finds Wochenplan_Button on page and gives it its menu; link names the
+    // controller the plan was read from.
+    WeekPlanActions(PageContext& context, QWidget* page, const ControllerLink& link);
 
     // Asks for a printer; true to print. The system's print dialog unless a
     // test answers instead.
@@ -31,7 +34,9 @@ public slots:
 private:
     WeekPlanHeader header() const;
 
-    TVirelta& window_;
+    PageContext& context_;
+    QWidget* page_;
+    const ControllerLink& link_;
 };
 
 }  // namespace lumivox

@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "window/main_window.h"
-#include "file/file_actions.h"
+#include "window/file_actions.h"
 #include "link/controller_link.h"
 #include "link/demo_controller.h"
-#include "link/link_view.h"
+#include "window/link_view.h"
 #include "link/program_start.h"
 
 namespace {

@@ -15,12 +15,12 @@
 #include <QVBoxLayout>
 
 #include "automation/automation_editors.h"
-#include "automation/live_controls.h"
-#include "window/widgets.h"
-#include "file/file_actions.h"
+#include "window/live_controls.h"
+#include "widgets/widgets.h"
+#include "window/file_actions.h"
 #include "help/help_panel.h"
-#include "link/link_view.h"
-#include "link/logbook_view.h"
+#include "window/link_view.h"
+#include "logbook/logbook_view.h"
 #include "schedule/schedule_editor.h"
 #include "schedule/week_plan_actions.h"
 #include "window/settings_transfer_view.h"
@@ -92,6 +92,9 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     outer->addLayout(middle, 1);
     setCentralWidget(central);
 
+    context_ = new PageContext(model_, *dialogs_, pages_);
+    context_->setParent(this);
+
     statusBar1_ = new PanelStatusBar(this);
     setStatusBar(statusBar1_);
 
@@ -110,13 +113,15 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     dcf77LedTimer_->setInterval(100);
     connect(dcf77LedTimer_, &QTimer::timeout, this, &TVirelta::DCF77_LED_TimerTimer);
 
-    schedule_ = std::make_unique<ScheduleEditor>(*this, page(QStringLiteral("Schaltzeit_Maske")));
-    automation_ = std::make_unique<AutomationEditors>(*this);
+    QWidget* schedulePage = page(QStringLiteral("Schaltzeit_Maske"));
+    schedule_ = std::make_unique<ScheduleEditor>(*context_, schedulePage);
+    automation_ = std::make_unique<AutomationEditors>(*context_, pages_);
     link_ = std::make_unique<LinkView>(*this);
     files_ = std::make_unique<FileActions>(*this);
-    logbook_ = std::make_unique<LogbookView>(*this, link_->controller());
-    new WeekPlanActions(*this);     // children of the window
-    new UploadPreviewView(*this);
+    logbook_ = std::make_unique<LogbookView>(*context_, page(QStringLiteral("Alarm_Logbuch_Maske")),
+                                             link_->controller());
+    new WeekPlanActions(*context_, schedulePage, link_->controller());   // children of the context
+    new UploadPreviewView(*this);                                         // a child of the window
     transfers_ = std::make_unique<SettingsTransferView>(*this);
     live_ = std::make_unique<LiveControls>(*this);
     // Last, so that it finds the help buttons of every page.
@@ -124,6 +129,7 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     helpBox_ = help_->box();
 
     connect(pages_, &QTabWidget::currentChanged, this, &TVirelta::Parameter_MaskeChange);
+    wireContext();
 
     timer1_->start();
     timer3_->start();
@@ -211,6 +217,24 @@ void TVirelta::buildPages()
     }
 }
 
+void TVirelta::wireContext()
+{
+    connect(context_, &PageContext::transferStarted, this, [this](bool pollStops) {
+        if (pollStops) {
+            timer1_->stop();
+            timer3_->stop();
+        }
+    });
+    connect(context_, &PageContext::transferEnded, this, [this] {
+        link_->showTransferButtons();
+        timer1_->start();
+        timer3_->start();
+    });
+    // The heating page's week overview redraws whenever the day timeline does.
+    connect(schedule_.get(), &ScheduleEditor::timelineDrawn, automation_.get(),
+            &AutomationEditors::redrawWeekOverview);
+}
+
 QWidget* TVirelta::page(const QString& objectName) const
 {
     for (int i = 0; i < pages_->count(); ++i)
@@ -246,7 +270,7 @@ void TVirelta::FormActivate()
     startDirectory_ = QDir::currentPath();
     schedule_->showMotorListFirst();
     link_->resetRunFlags();
-    LuxMittel = true;
+    context_->LuxMittel = true;
     for (const char* name : {"ProgressBar", "LogbuchProgressBar"})
         if (auto* bar = control<QProgressBar>(this, QString::fromLatin1(name)))
             bar->hide();
@@ -255,7 +279,7 @@ void TVirelta::FormActivate()
     automation_->startUp();
     saveDialog1_ = {QStringLiteral("Virelta Schaltzeiten (*.vsz)|*.vsz"), QStringLiteral("vsz")};
     openDialog1_ = {saveDialog1_.filter, QString()};
-    saveDialogLogbuch_ = {QStringLiteral("Virelta Logbuch-File (*.vlf)|*.vlf"), QStringLiteral("vlf")};
+    saveDialogLogbuch_ = LogbookView::fileDialog();
     for (const char* name : {"DCF_LED", "AP_Label1", "AP_Label2", "AP_Label3"})
         if (auto* w = control(this, QString::fromLatin1(name)))
             w->hide();

@@ -1,13 +1,15 @@
 #pragma once
 // TVirelta, the one window: owns the settings image, the pages, the status
-// bar, the timers and the editors of every subsystem.
+// bar, the timers and the editors of every subsystem. The pages do not know
+// it: each is given the page context, which the window wires.
 
 #include <QMainWindow>
 #include <QString>
 #include <memory>
 
-#include "window/dialogs.h"
 #include "core/settings_image.h"
+#include "widgets/dialogs.h"
+#include "widgets/page_context.h"
 
 class QTabWidget;
 class QTimer;
@@ -26,12 +28,6 @@ class LogbookView;
 class SettingsTransferView;
 class LiveControls;
 
-// The filter and default suffix of one file dialog.
-struct FileDialogSetup {
-    QString filter;
-    QString defaultSuffix;
-};
-
 class TVirelta : public QMainWindow {
     Q_OBJECT
 public:
@@ -44,6 +40,7 @@ public:
     SettingsImage& model() { return model_; }
     const SettingsImage& model() const { return model_; }
     Dialogs& dialogs() { return *dialogs_; }
+    PageContext& pageContext() { return *context_; }
 
     PanelStatusBar* statusBar1() const { return statusBar1_; }
     QTabWidget* pageControl() const { return pages_; }
@@ -71,9 +68,6 @@ public:
     const FileDialogSetup& openDialog1() const { return openDialog1_; }
     const FileDialogSetup& saveDialogLogbuch() const { return saveDialogLogbuch_; }
 
-    // The brightness fields show the mean (true) or the current value.
-    bool LuxMittel = true;
-
     bool startedUp() const { return startedUp_; }
 
     // The title names the settings file last loaded or saved.
@@ -87,25 +81,20 @@ public slots:
     void DCF77_LED_TimerTimer();
     void Parameter_MaskeChange(int index);
 
-signals:
-    // The motor names of the model changed: every selector and list that
-    // shows a motor name takes them again.
-    void motorNamesChanged();
-    // The model was replaced as a whole, from a settings file.
-    void imageReplaced();
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void buildHeader(QWidget* header);
     void buildPages();
+    void wireContext();
 
     SettingsImage model_;
     std::unique_ptr<Dialogs> ownDialogs_;
     Dialogs* dialogs_ = nullptr;
 
     QTabWidget* pages_ = nullptr;
+    PageContext* context_ = nullptr;
     PanelStatusBar* statusBar1_ = nullptr;
     ShapeWidget* dot_ = nullptr;
     QTextBrowser* helpBox_ = nullptr;

@@ -9,14 +9,14 @@
 #include "automation/automation_editors.h"
 #include "automation/list_mask_editor.h"
 #include "core/text.h"
-#include "file/file_actions.h"
-#include "link/link_view.h"
+#include "window/file_actions.h"
+#include "window/link_view.h"
 #include "link/upload_preview.h"
 #include "schedule/schedule_editor.h"
-#include "window/dialogs.h"
+#include "widgets/dialogs.h"
 #include "window/main_window.h"
-#include "window/transfer_controls.h"
-#include "window/widgets.h"
+#include "widgets/transfer_controls.h"
+#include "widgets/widgets.h"
 
 namespace lumivox {
 
@@ -51,7 +51,7 @@ SettingsTransferView::SettingsTransferView(TVirelta& window)
 {
     ControllerLink& link = window_.link().controller();
     watch_.follow(link);
-    controls_ = new TransferControls(window_, control<QProgressBar>(&window_, QStringLiteral("ProgressBar")),
+    controls_ = new TransferControls(window_.pageContext(), control<QProgressBar>(&window_, QStringLiteral("ProgressBar")),
                                      QStringLiteral("Abbrechen_Button"), watch_);
 
     for (const char* name : {"Send_Button_WS", "Send_Button_RS"})
@@ -95,7 +95,7 @@ SettingsTransferView::SettingsTransferView(TVirelta& window)
     });
 
     // What no longer holds the controller's own settings, or may face another one.
-    connect(&window_, &TVirelta::imageReplaced, this, [this] { source_ = Source::File; });
+    connect(&window_.pageContext(), &PageContext::imageReplaced, this, [this] { source_ = Source::File; });
     connect(&link, &ControllerLink::linkLost, this, [this] {
         if (source_ == Source::Download)
             source_ = Source::LinkLost;
@@ -194,7 +194,7 @@ void SettingsTransferView::showFrame(const wire::FrameResult& r)
     if (r.list)
         window_.automation().rebuildList(QString::fromLatin1(r.list));
     if (r.names)
-        emit window_.motorNamesChanged();
+        emit window_.pageContext().motorNamesChanged();
     if (r.alarm)
         showAlarm(r.motor);
     if (r.groups)
@@ -218,14 +218,14 @@ void SettingsTransferView::refreshPages()
     for (const char* page : kRefreshedPages)
         window_.automation().refreshPage(QString::fromLatin1(page));
     window_.schedule().CB_WochentagClick();
-    emit window_.motorNamesChanged();   // the manual-control labels among them
+    emit window_.pageContext().motorNamesChanged();   // the manual-control labels among them
     window_.automation().refreshPage(QStringLiteral("Parameter"));
 }
 
 void SettingsTransferView::showRestoredImage()
 {
     window_.files().unpackGroupMasks();
-    emit window_.motorNamesChanged();
+    emit window_.pageContext().motorNamesChanged();
     window_.schedule().refreshAfterLoad();
     for (const wire::AutomaticCodec& c : wire::automaticCodecs())
         window_.automation().rebuildList(QString::fromLatin1(c.list));

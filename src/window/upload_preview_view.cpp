@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 
 #include "core/text.h"
-#include "file/file_actions.h"
+#include "window/file_actions.h"
 #include "link/controller_link.h"
-#include "link/link_view.h"
+#include "window/link_view.h"
 #include "link/upload_preview.h"
 #include "window/main_window.h"
-#include "window/widgets.h"
+#include "widgets/widgets.h"
 
 namespace lumivox {
 

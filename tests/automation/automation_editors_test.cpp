@@ -10,9 +10,9 @@
 
 #include "automation/automation_editors.h"
 #include "schedule/schedule_editor.h"
-#include "window/dialogs.h"
+#include "widgets/dialogs.h"
 #include "window/main_window.h"
-#include "window/widgets.h"
+#include "widgets/widgets.h"
 
 using namespace lumivox;
 
@@ -268,18 +268,18 @@ TEST_F(Editors, BrightnessClickTogglesAllThreeCaptions)
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(get("DA_LuxAktuell"), &press);
-    EXPECT_FALSE(window.LuxMittel);
+    EXPECT_FALSE(window.pageContext().LuxMittel);
     for (const char* label : {"BA_Label5", "DM_Label4", "DA_Label4"})
         EXPECT_EQ(get<QLabel>(label)->text(), QStringLiteral("Lux aktuell"));
     QApplication::sendEvent(get("BA_LuxAktuell"), &press);
-    EXPECT_TRUE(window.LuxMittel);
+    EXPECT_TRUE(window.pageContext().LuxMittel);
     EXPECT_EQ(get<QLabel>("DM_Label4")->text(), QStringLiteral("Lux mittel"));
 }
 
 TEST_F(Editors, MotorNamesFollowTheModel)
 {
     model.MotorNamen[0] = "K\xFC" "che mit Essplatz";
-    emit window.motorNamesChanged();
+    emit window.pageContext().motorNamesChanged();
     EXPECT_EQ(get<QComboBox>("Tast_Raum")->itemText(0), QStringLiteral("Küche mit Essplatz"));
     EXPECT_EQ(line("RelF_Liste", 0), QStringLiteral("Küche mit Es  AUS"));
     model.MotorNamen[1] = "";

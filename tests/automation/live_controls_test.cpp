@@ -12,10 +12,10 @@
 #include <QTimer>
 
 #include "automation/automation_editors.h"
-#include "link/link_view.h"
-#include "window/dialogs.h"
+#include "window/link_view.h"
+#include "widgets/dialogs.h"
 #include "window/main_window.h"
-#include "window/widgets.h"
+#include "widgets/widgets.h"
 #include "../link/sim_port.h"
 
 using namespace lumivox;

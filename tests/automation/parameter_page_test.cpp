@@ -10,11 +10,11 @@
 
 #include "automation/automation_editors.h"
 #include "automation/parameter_page.h"
-#include "file/file_actions.h"
+#include "window/file_actions.h"
 #include "file/settings_io.h"
-#include "window/dialogs.h"
+#include "widgets/dialogs.h"
 #include "window/main_window.h"
-#include "window/widgets.h"
+#include "widgets/widgets.h"
 
 using namespace lumivox;
 

@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "window/dialogs.h"
+#include "widgets/dialogs.h"
 #include "window/main_window.h"
-#include "window/widgets.h"
+#include "widgets/widgets.h"
 #include "file/settings_file.h"
 #include "file_test_support.h"
 
@@ -29,7 +29,7 @@ struct FileButtons : ::testing::Test {
     {
         window.FormActivate();
         dialogs.shown.clear();
-        QObject::connect(&window, &TVirelta::motorNamesChanged, [this] { ++namesChanged; });
+        QObject::connect(&window.pageContext(), &PageContext::motorNamesChanged, [this] { ++namesChanged; });
     }
 
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }

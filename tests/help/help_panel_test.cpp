@@ -14,7 +14,7 @@
 #include <QTextBrowser>
 
 #include "help/help_panel.h"
-#include "window/dialogs.h"
+#include "widgets/dialogs.h"
 #include "window/main_window.h"
 
 using namespace lumivox;

@@ -10,10 +10,10 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "window/dialogs.h"
+#include "widgets/dialogs.h"
 #include "window/main_window.h"
-#include "window/widgets.h"
-#include "link/link_view.h"
+#include "widgets/widgets.h"
+#include "window/link_view.h"
 #include "sim_port.h"
 
 using namespace lumivox;
@@ -208,7 +208,7 @@ TEST_F(LinkWindow, LiveValuesFillEveryField)
         EXPECT_TRUE(bar->isHidden());
     }
 
-    window->LuxMittel = false;
+    window->pageContext().LuxMittel = false;
     link.receive("start_skd40,999,0,0,0,18,2,10,20,35,45,0,0,3,33,61,ende_");
     EXPECT_EQ(text("IT_Aktuell2"), QStringLiteral("    -"));
     EXPECT_EQ(text("IT_Min3"), QStringLiteral("  -"));

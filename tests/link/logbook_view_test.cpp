@@ -11,12 +11,12 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "link/link_view.h"
-#include "link/logbook_view.h"
+#include "window/link_view.h"
+#include "logbook/logbook_view.h"
 #include "sim_port.h"
-#include "window/dialogs.h"
+#include "widgets/dialogs.h"
 #include "window/main_window.h"
-#include "window/widgets.h"
+#include "widgets/widgets.h"
 
 using namespace lumivox;
 using lumivox::testing::drain;

@@ -10,9 +10,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "window/dialogs.h"
+#include "widgets/dialogs.h"
 #include "window/main_window.h"
-#include "window/widgets.h"
+#include "widgets/widgets.h"
 #include "schedule/bar_strip.h"
 #include "schedule/schedule_editor.h"
 
@@ -42,7 +42,7 @@ struct SchedulePage : ::testing::Test {
         editor.showMotorListFirst();
         editor.startUpMask();
         editor.drawTimeline();
-        QObject::connect(&window, &TVirelta::motorNamesChanged, [this] { ++namesChanged; });
+        QObject::connect(&window.pageContext(), &PageContext::motorNamesChanged, [this] { ++namesChanged; });
     }
 
     QComboBox* combo(const char* name) { return control<QComboBox>(&window, QString::fromLatin1(name)); }
@@ -388,7 +388,7 @@ TEST_F(SchedulePage, NamesChangedElsewhereReachBothSelectors)
     choose("CB_Raum", 5);
     model.MotorNamen[5] = "K\xFC" "che";
     model.MotorNamen[0] = "Flur";
-    emit window.motorNamesChanged();
+    emit window.pageContext().motorNamesChanged();
     EXPECT_EQ(combo("CB_Raum")->itemText(5), QStringLiteral("Küche"));
     EXPECT_EQ(combo("CB_Raum")->currentText(), QStringLiteral("Küche"));
     EXPECT_EQ(combo("CB_Copy_Raum")->itemText(0), QStringLiteral("Flur"));

@@ -14,7 +14,7 @@
 #include "schedule/switching_rules.h"
 #include "schedule/week_plan.h"
 #include "schedule/week_plan_actions.h"
-#include "window/dialogs.h"
+#include "widgets/dialogs.h"
 #include "window/main_window.h"
 
 using namespace lumivox;

@@ -22,15 +22,15 @@
 #include "file/settings_file.h"
 #include "link/controller_link.h"
 #include "link/line_port.h"
-#include "link/link_view.h"
+#include "window/link_view.h"
 #include "link/logbook_session.h"
-#include "link/logbook_view.h"
+#include "logbook/logbook_view.h"
 #include "../link/sim_port.h"
-#include "window/dialogs.h"
-#include "automation/live_controls.h"
+#include "widgets/dialogs.h"
+#include "window/live_controls.h"
 #include "window/main_window.h"
 #include "window/settings_transfer_view.h"
-#include "window/widgets.h"
+#include "widgets/widgets.h"
 
 using namespace lumivox;
 using lumivox::testing::settle;

@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "link/program_start.h"
-#include "window/dialogs.h"
+#include "widgets/dialogs.h"
 
 using namespace lumivox;
 

@@ -7,11 +7,11 @@
 #include <QLayout>
 
 #include "link/controller_link.h"
-#include "link/link_view.h"
+#include "window/link_view.h"
 #include "schedule/schedule_editor.h"
-#include "window/dialogs.h"
+#include "widgets/dialogs.h"
 #include "window/main_window.h"
-#include "window/widgets.h"
+#include "widgets/widgets.h"
 
 using namespace lumivox;
 
@@ -31,7 +31,7 @@ TEST_F(LineText, MarkupFromTheLineOrAFileIsShownAsItCame)
 {
     link().receive(QByteArrayLiteral("start_smo<u>VWS</u> 880 W 8 8STGende_start_sti<b>12</b>:00ende_"));
     window.model().MotorNamen[0] = "<i>Bad</i>";
-    emit window.motorNamesChanged();
+    emit window.pageContext().motorNamesChanged();
     window.schedule().refreshAfterLoad();
 
     const char* labels[] = {"StatusBar1_Panel0", "StatusBar1_Panel3", "StatusBar1_Panel13", "copy_from_label",

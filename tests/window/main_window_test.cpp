@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <functional>
 
-#include "window/dialogs.h"
+#include "widgets/dialogs.h"
 #include "window/main_window.h"
-#include "window/widgets.h"
+#include "widgets/widgets.h"
 
 using namespace lumivox;
 
@@ -121,7 +121,7 @@ TEST_F(Window, StartUpRunsOnceAndSetsTheStartState)
     window.FormActivate();
     EXPECT_TRUE(window.startedUp());
     EXPECT_EQ(window.pageControl()->currentIndex(), 0);
-    EXPECT_TRUE(window.LuxMittel);
+    EXPECT_TRUE(window.pageContext().LuxMittel);
     EXPECT_EQ(window.model().BearbeitetesProfil, 0);
     EXPECT_EQ(window.saveDialog1().filter, QStringLiteral("Virelta Schaltzeiten (*.vsz)|*.vsz"));
     EXPECT_EQ(window.saveDialog1().defaultSuffix, QStringLiteral("vsz"));
@@ -135,11 +135,11 @@ TEST_F(Window, StartUpRunsOnceAndSetsTheStartState)
     // A second activation (a dialog closing) repeats nothing.
     window.model().Beschattung[0][0].EinAus = 0;
     window.model().BearbeitetesProfil = 1;
-    window.LuxMittel = false;
+    window.pageContext().LuxMittel = false;
     window.FormActivate();
     EXPECT_EQ(window.model().Beschattung[0][0].EinAus, 0);
     EXPECT_EQ(window.model().BearbeitetesProfil, 1);
-    EXPECT_FALSE(window.LuxMittel);
+    EXPECT_FALSE(window.pageContext().LuxMittel);
 }
 
 TEST_F(Window, PageChangeHidesTheHelpBox)

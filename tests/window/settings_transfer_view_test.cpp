@@ -14,17 +14,17 @@
 #include <QTimer>
 
 #include "cli/commands.h"
-#include "file/file_actions.h"
-#include "link/link_view.h"
+#include "window/file_actions.h"
+#include "window/link_view.h"
 #include "link/logbook_session.h"
-#include "link/logbook_view.h"
+#include "logbook/logbook_view.h"
 #include "link/settings_wire.h"
 #include "../link/sim_port.h"
-#include "window/dialogs.h"
+#include "widgets/dialogs.h"
 #include "window/main_window.h"
 #include "window/settings_transfer_view.h"
-#include "window/transfer_controls.h"
-#include "window/widgets.h"
+#include "widgets/transfer_controls.h"
+#include "widgets/widgets.h"
 
 using namespace lumivox;
 using lumivox::testing::drain;

@@ -10,10 +10,10 @@
 #include <QTimer>
 
 #include "link/transfer_watch.h"
-#include "window/dialogs.h"
+#include "widgets/dialogs.h"
 #include "window/main_window.h"
-#include "window/transfer_controls.h"
-#include "window/widgets.h"
+#include "widgets/transfer_controls.h"
+#include "widgets/widgets.h"
 
 using namespace lumivox;
 
@@ -24,7 +24,7 @@ struct Controls : ::testing::Test {
     TVirelta window{&dialogs};
     TransferWatch watch;
     QProgressBar* bar = control<QProgressBar>(&window, QStringLiteral("ProgressBar"));
-    TransferControls controls{window, bar, QStringLiteral("Test_Abbrechen"), watch};
+    TransferControls controls{window.pageContext(), bar, QStringLiteral("Test_Abbrechen"), watch};
 
     std::vector<QWidget*> locked() const
     {

@@ -5,13 +5,13 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "link/link_view.h"
+#include "window/link_view.h"
 #include "link/upload_preview.h"
 #include "../link/sim_port.h"
-#include "window/dialogs.h"
+#include "widgets/dialogs.h"
 #include "window/main_window.h"
 #include "window/upload_preview_view.h"
-#include "window/widgets.h"
+#include "widgets/widgets.h"
 
 using namespace lumivox;
 using lumivox::testing::drain;

@@ -7,19 +7,24 @@
 #include <QObject>
 
 #include "link/logbook_session.h"
+#include "widgets/dialogs.h"
 
 class QListWidget;
 
 namespace lumivox {
 
-class TVirelta;
+class PageContext;
 class ControllerLink;
 class TransferControls;
 
 class LogbookView : public QObject {
     Q_OBJECT
 public:
-    LogbookView(TVirelta& window, ControllerLink& link);
+    // Builds the page's controls on page.
+    LogbookView(PageContext& context, QWidget* page, ControllerLink& link);
+
+    // The dialog "Save to Disk" asks with.
+    static const FileDialogSetup& fileDialog();
     ~LogbookView() override;
 
     LogbookSession& session() { return session_; }
@@ -36,7 +41,8 @@ private:
     void onFinished(LogbookSession::End end);
     void showLine(int line);
 
-    TVirelta& window_;
+    PageContext& context_;
+    QWidget* page_;
     LogbookSession session_;
     QListWidget* list_ = nullptr;
     TransferControls* controls_ = nullptr;

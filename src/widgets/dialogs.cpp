@@ -1,4 +1,4 @@
-#include "window/dialogs.h"
+#include "widgets/dialogs.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "link/link_view.h"
+#include "window/link_view.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -7,13 +7,13 @@
 #include <QProgressBar>
 #include <QTextDocument>
 #include <QTimer>
+#include <utility>
 
-#include "window/main_window.h"
-#include "window/transfer_controls.h"
 #include "core/text.h"
-#include "window/widgets.h"
 #include "link/live_values.h"
 #include "link/port_file.h"
+#include "widgets/widgets.h"
+#include "window/main_window.h"
 
 namespace lumivox {
 
@@ -305,13 +305,29 @@ void LinkView::applyFeatures(const DeviceFeatures& f)
         window_.setPageVisible(QString::fromLatin1(page.name), page.when(f));
     setShown(window_, "KeineVerbindung_Label", false);
 
-    showTransferButtons(window_, f);
+    showTransferButtons();
     setLogbookButtonsEnabled(true);
 
     for (const Shown& c : kControls)
         setShown(window_, c.name, c.when(f));
     if (auto* url = control<QLabel>(&window_, QStringLiteral("URL_Label")))
         url->setText(f.Conservatory ? kConservatoryUrl : kRollerShutterUrl);
+}
+
+void LinkView::showTransferButtons()
+{
+    // Both pairs sit on the same spot; the controller's kind picks the pair.
+    const char* shownPair[] = {"Send_Button_WS", "Read_Button_WS"};
+    const char* hiddenPair[] = {"Send_Button_RS", "Read_Button_RS"};
+    if (!link_->features().Conservatory)
+        std::swap(shownPair, hiddenPair);
+    for (const char* name : shownPair)
+        if (QWidget* w = control(&window_, QString::fromLatin1(name))) {
+            w->setEnabled(true);
+            w->show();
+        }
+    for (const char* name : hiddenPair)
+        setShown(window_, name, false);
 }
 
 void LinkView::animateDot()
@@ -332,7 +348,7 @@ void LinkView::animateDot()
 
 void LinkView::showLiveValues(const PayloadNumbers& numbers)
 {
-    const LiveDisplay d = liveDisplay(numbers, window_.LuxMittel, link_->features().hasSensors());
+    const LiveDisplay d = liveDisplay(numbers, window_.pageContext().LuxMittel, link_->features().hasSensors());
     for (const LiveField& f : kLiveFields) {
         const QString text = fromWindows1252(d.*f.text);
         for (const char* name : f.names)

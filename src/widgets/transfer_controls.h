@@ -1,8 +1,9 @@
 #pragma once
-// The window while a transfer runs: transfer buttons, page control and port
-// selector disabled, the progress bar shown with "Abbrechen" beside it, and
-// Escape or that button cancelling through the transfer's watch. end()
-// leaves the window as the poll tick would: usable again.
+// The window while a transfer runs: the page area disabled around the
+// progress bar, which is shown with "Abbrechen" beside it, and Escape or that
+// button cancelling through the transfer's watch. begin() and end() tell the
+// page context, whose owner stops and resumes the poll; end() leaves the
+// window usable again.
 
 #include <QObject>
 #include <QPointer>
@@ -15,19 +16,18 @@ class QShortcut;
 
 namespace lumivox {
 
-class TVirelta;
+class PageContext;
 class TransferWatch;
-struct DeviceFeatures;
 
 class TransferControls : public QObject {
     Q_OBJECT
 public:
     // cancelName: the objectName of the "Abbrechen" button placed beside bar.
-    TransferControls(TVirelta& window, QProgressBar* bar, const QString& cancelName, TransferWatch& watch);
+    TransferControls(PageContext& context, QProgressBar* bar, const QString& cancelName, TransferWatch& watch);
 
-    // stopTimers: the poll and watchdog timers stop for the transfer (a
+    // pollStops: the poll and watchdog timers stop for the transfer (a
     // download, the logbook); an upload suspends them by its flag instead.
-    void begin(int maximum, bool stopTimers);
+    void begin(int maximum, bool pollStops);
     void setProgress(long long value);
     void end();
 
@@ -38,15 +38,11 @@ private:
     void setControlsEnabled(bool on);
     void lockAround(QWidget* root);
 
-    TVirelta& window_;
+    PageContext& context_;
     QProgressBar* bar_;
     QPushButton* cancel_ = nullptr;
     QShortcut* escape_ = nullptr;
     std::vector<QPointer<QWidget>> locked_;
 };
-
-// The pair of transfer buttons the controller's kind calls for, enabled; the
-// other pair hidden.
-void showTransferButtons(TVirelta& window, const DeviceFeatures& features);
 
 }  // namespace lumivox

@@ -1,4 +1,4 @@
-#include "window/live_fields.h"
+#include "widgets/live_fields.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

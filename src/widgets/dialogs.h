@@ -10,6 +10,12 @@ class QWidget;
 
 namespace lumivox {
 
+// The filter and default suffix of one file dialog.
+struct FileDialogSetup {
+    QString filter;
+    QString defaultSuffix;
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;

@@ -1,4 +1,4 @@
-#include "link/logbook_view.h"
+#include "logbook/logbook_view.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -13,9 +13,9 @@
 
 #include "core/text.h"
 #include "link/controller_link.h"
-#include "window/main_window.h"
-#include "window/transfer_controls.h"
-#include "window/widgets.h"
+#include "widgets/page_context.h"
+#include "widgets/transfer_controls.h"
+#include "widgets/widgets.h"
 
 namespace lumivox {
 
@@ -90,11 +90,17 @@ QLabel* caption(const QString& text, QWidget* parent)
 
 }  // namespace
 
-LogbookView::LogbookView(TVirelta& window, ControllerLink& link) : window_(window), session_(link)
+const FileDialogSetup& LogbookView::fileDialog()
 {
-    QWidget* page = window_.page(QStringLiteral("Alarm_Logbuch_Maske"));
+    static const FileDialogSetup setup{QStringLiteral("Virelta Logbuch-File (*.vlf)|*.vlf"), QStringLiteral("vlf")};
+    return setup;
+}
+
+LogbookView::LogbookView(PageContext& context, QWidget* page, ControllerLink& link)
+    : context_(context), page_(page), session_(link)
+{
     build(page);
-    controls_ = new TransferControls(window_, control<QProgressBar>(page, QStringLiteral("LogbuchProgressBar")),
+    controls_ = new TransferControls(context_, control<QProgressBar>(page, QStringLiteral("LogbuchProgressBar")),
                                      QStringLiteral("Logbuch_Abbrechen"), session_.watch());
 
     connect(&session_, &LogbookSession::started, this, &LogbookView::onStarted);
@@ -183,10 +189,10 @@ void LogbookView::onFinished(LogbookSession::End end)
     // After a save "Ab Anfang" waits for the next poll tick, which enables
     // it only while the link is up.
     if (end == LogbookSession::End::Complete && saving_)
-        if (QWidget* w = control(&window_, QStringLiteral("Logbuch_Anfang")))
+        if (QWidget* w = control(page_, QStringLiteral("Logbuch_Anfang")))
             w->setEnabled(false);
     if (end == LogbookSession::End::WriteFailed)
-        window_.dialogs().error(QStringLiteral("Logbuch-File kann nicht geschrieben werden:\n%1\n%2")
+        context_.dialogs().error(QStringLiteral("Logbuch-File kann nicht geschrieben werden:\n%1\n%2")
                                     .arg(fileName_, session_.errorText()));
 }
 
@@ -202,12 +208,12 @@ void LogbookView::Logbuch_AnfangClick()
 
 void LogbookView::Logbuch_save_ButtonClick()
 {
-    const FileDialogSetup& setup = window_.saveDialogLogbuch();
-    fileName_ = window_.dialogs().saveFileName(setup.filter, setup.defaultSuffix);
+    const FileDialogSetup& setup = fileDialog();
+    fileName_ = context_.dialogs().saveFileName(setup.filter, setup.defaultSuffix);
     if (fileName_.isEmpty())
         return;
     if (!session_.save(fileName_))
-        window_.dialogs().error(QStringLiteral("Logbuch-File kann nicht angelegt werden:\n%1\n%2")
+        context_.dialogs().error(QStringLiteral("Logbuch-File kann nicht angelegt werden:\n%1\n%2")
                                     .arg(fileName_, session_.errorText()));
 }
 

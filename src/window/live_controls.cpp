@@ -1,4 +1,4 @@
-#include "automation/live_controls.h"
+#include "window/live_controls.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -9,10 +9,10 @@
 #include <QTimer>
 
 #include "core/text.h"
-#include "link/link_view.h"
+#include "window/link_view.h"
 #include "link/live_commands.h"
 #include "window/main_window.h"
-#include "window/widgets.h"
+#include "widgets/widgets.h"
 
 namespace lumivox {
 
@@ -58,7 +58,7 @@ LiveControls::LiveControls(TVirelta& window) : window_(window), live_(window.lin
     current_ = window_.pageControl()->currentWidget();
     connect(window_.pageControl(), &QTabWidget::currentChanged, this, &LiveControls::pageChanged);
     connect(qApp, &QApplication::focusChanged, this, &LiveControls::focusChanged);
-    connect(&window_, &TVirelta::motorNamesChanged, this, &LiveControls::showMotorNames);
+    connect(&window_.pageContext(), &PageContext::motorNamesChanged, this, &LiveControls::showMotorNames);
     showMotorNames();
 }
 

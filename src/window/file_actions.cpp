@@ -1,4 +1,4 @@
-#include "file/file_actions.h"
+#include "window/file_actions.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -9,7 +9,7 @@
 #include "automation/list_mask_editor.h"
 #include "core/text.h"
 #include "window/main_window.h"
-#include "window/widgets.h"
+#include "widgets/widgets.h"
 #include "file/settings_io.h"
 #include "schedule/schedule_editor.h"
 
@@ -110,9 +110,9 @@ void FileActions::loadFile(const QString& path)
     }
     window_.model() = std::move(loaded);
     window_.showFileName(path);
-    emit window_.imageReplaced();
+    emit window_.pageContext().imageReplaced();
     unpackGroupMasks();
-    emit window_.motorNamesChanged();
+    emit window_.pageContext().motorNamesChanged();
     window_.schedule().refreshAfterLoad();
     // The heating editor shows its motor's record again, as a pick in Heiz_Raum does.
     if (ListMaskEditor* heating = window_.automation().editor(QStringLiteral("Heiz")))

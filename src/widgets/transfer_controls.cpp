@@ -1,43 +1,21 @@
-#include "window/transfer_controls.h"
+#include "widgets/transfer_controls.h"
 
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTabWidget>
-#include <QTimer>
 #include <QPointer>
 #include <algorithm>
 
-#include "link/features.h"
-#include "link/link_view.h"
 #include "link/transfer_watch.h"
-#include "window/main_window.h"
-#include "window/widgets.h"
+#include "widgets/page_context.h"
 
 namespace lumivox {
 
-void showTransferButtons(TVirelta& window, const DeviceFeatures& f)
-{
-    // Both pairs sit on the same spot; the controller's kind picks the pair.
-    const char* shownPair[] = {"Send_Button_WS", "Read_Button_WS"};
-    const char* hiddenPair[] = {"Send_Button_RS", "Read_Button_RS"};
-    if (!f.Conservatory)
-        std::swap(shownPair, hiddenPair);
-    for (const char* name : shownPair)
-        if (QWidget* w = control(&window, QString::fromLatin1(name))) {
-            w->setEnabled(true);
-            w->show();
-        }
-    for (const char* name : hiddenPair)
-        if (QWidget* w = control(&window, QString::fromLatin1(name)))
-            w->hide();
-}
-
-TransferControls::TransferControls(TVirelta& window, QProgressBar* bar, const QString& cancelName,
+TransferControls::TransferControls(PageContext& context, QProgressBar* bar, const QString& cancelName,
                                    TransferWatch& watch)
-    : QObject(&window), window_(window), bar_(bar)
+    : QObject(&context), context_(context), bar_(bar)
 {
     cancel_ = new QPushButton(QStringLiteral("Abbrechen"));
     cancel_->setObjectName(cancelName);
@@ -57,7 +35,7 @@ TransferControls::TransferControls(TVirelta& window, QProgressBar* bar, const QS
         cancel_->setFixedHeight(std::max(bar_->height(), cancel_->sizeHint().height()));
     }
     connect(cancel_, &QPushButton::clicked, &watch, &TransferWatch::cancel);
-    escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), &window_);
+    escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), context_.pageArea()->window());
     escape_->setContext(Qt::WindowShortcut);
     escape_->setEnabled(false);
     connect(escape_, &QShortcut::activated, &watch, &TransferWatch::cancel);
@@ -84,7 +62,7 @@ void TransferControls::setControlsEnabled(bool on)
     // back, so controls an editor keeps disabled stay disabled.
     if (!on) {
         if (locked_.empty())
-            lockAround(window_.pageControl());
+            lockAround(context_.pageArea());
         return;
     }
     for (const QPointer<QWidget>& w : locked_)
@@ -93,12 +71,9 @@ void TransferControls::setControlsEnabled(bool on)
     locked_.clear();
 }
 
-void TransferControls::begin(int maximum, bool stopTimers)
+void TransferControls::begin(int maximum, bool pollStops)
 {
-    if (stopTimers) {
-        window_.timer1()->stop();
-        window_.timer3()->stop();
-    }
+    emit context_.transferStarted(pollStops);
     setControlsEnabled(false);
     if (bar_) {
         bar_->setRange(0, std::max(maximum, 1));
@@ -125,9 +100,7 @@ void TransferControls::end()
         bar_->hide();
     }
     setControlsEnabled(true);
-    showTransferButtons(window_, window_.link().controller().features());
-    window_.timer1()->start();
-    window_.timer3()->start();
+    emit context_.transferEnded();
 }
 
 }  // namespace lumivox

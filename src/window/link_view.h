@@ -44,6 +44,9 @@ public:
     void DCF77_LED_TimerTimer();
     // The user picked a port in Combo_PortNum.
     void Combo_PortNumChange(int index);
+    // The pair of transfer buttons the controller's kind calls for, enabled;
+    // the other pair hidden.
+    void showTransferButtons();
 
     // Every page and control this class finds by name (the logbook's
     // buttons apart), so a test can tell a misspelt name.

@@ -1,4 +1,4 @@
-#include "window/widgets.h"
+#include "widgets/widgets.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
