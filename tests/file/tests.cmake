@@ -9,6 +9,3 @@ list(APPEND LINK_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/diff_command_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/../src/cli/diff_command.cpp
 )
-list(APPEND GUI_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/file_actions_test.cpp
-)

@@ -31,9 +31,8 @@ list(APPEND LINK_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../../src/cli/transfer_commands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/live_commands_test.cpp
 )
+# The window's tests run the same simulated controller.
 list(APPEND GUI_TEST_SOURCES
   ${LUMIVOX_SIM_ENGINE}
   ${CMAKE_CURRENT_LIST_DIR}/sim_port.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/link_view_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/logbook_view_test.cpp
 )

@@ -4,7 +4,9 @@ list(APPEND GUI_TEST_SOURCES
 )
 list(APPEND GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/german_qt_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/transfer_controls_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/link_view_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/live_controls_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_actions_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/upload_preview_view_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_transfer_view_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../../src/cli/transfer_commands.cpp

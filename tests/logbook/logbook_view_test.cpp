@@ -13,7 +13,7 @@
 
 #include "window/link_view.h"
 #include "logbook/logbook_view.h"
-#include "sim_port.h"
+#include "../link/sim_port.h"
 #include "widgets/dialogs.h"
 #include "window/main_window.h"
 #include "widgets/widgets.h"

@@ -12,7 +12,7 @@
 #include "window/main_window.h"
 #include "widgets/widgets.h"
 #include "file/settings_file.h"
-#include "file_test_support.h"
+#include "../file/file_test_support.h"
 
 using namespace lumivox;
 using namespace lumivox::filetest;

@@ -14,7 +14,7 @@
 #include "window/main_window.h"
 #include "widgets/widgets.h"
 #include "window/link_view.h"
-#include "sim_port.h"
+#include "../link/sim_port.h"
 
 using namespace lumivox;
 using lumivox::testing::drain;
