@@ -94,8 +94,6 @@ private:
     QWidget* buildCopyGroup();
     QWidget* buildLists();
     QWidget* buildTimeline();
-    QWidget* buildTransferGroup();
-    QWidget* buildBackupGroup();
     QWidget* buildPortGroup();
 
     struct Cursor {

@@ -18,7 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
+#include <initializer_list>
 
 #include "core/text.h"
 #include "widgets/widgets.h"
@@ -112,6 +112,66 @@ void placeHelpButton(QGroupBox* box)
             help->move(box->width() - help->width() - 6, 0);
 }
 
+// A button of a group box: its row in the group's column; buttons of one
+// row share the spot.
+struct GroupButton {
+    const char* name;
+    const char* caption;
+    int row;
+    const char* hint = nullptr;
+};
+
+struct ButtonGroup {
+    const char* name;
+    const char* caption;
+    const char* help;
+    std::initializer_list<GroupButton> buttons;
+};
+
+// Both transfer pairs sit on the same spot; the link shows the pair the
+// controller's kind calls for.
+const ButtonGroup kTransferGroup{
+    .name = "GroupBox_Datenaustausch",
+    .caption = "Datenaustausch",
+    .help = "Help_Datenaustausch",
+    .buttons = {
+        {.name = "Send_Button_RS", .caption = "Steuerung --> PC", .row = 0},
+        {.name = "Send_Button_WS", .caption = "Steuerung --> PC", .row = 0},
+        {.name = "Read_Button_RS", .caption = "PC --> Steuerung", .row = 1},
+        {.name = "Read_Button_WS", .caption = "PC --> Steuerung", .row = 1},
+        {.name = "Vorschau_Button", .caption = "Was wird gesendet?", .row = 2},
+    },
+};
+
+const ButtonGroup kBackupGroup{
+    .name = "GroupBox_Sicherung",
+    .caption = "Sicherung auf Datenträger",
+    .help = "Help_Sicherung",
+    .buttons = {
+        {.name = "SaveToDisk_Button", .caption = " Speichern auf File", .row = 0,
+         .hint = "Schaltzeiten sowie alle anderen Einstellungen auf Festplatte schreiben"},
+        {.name = "Read_From_Disk", .caption = " Lesen von File     ", .row = 1},
+        {.name = "Wochenplan_Button", .caption = "Wochenplan drucken…", .row = 2},
+    },
+};
+
+QWidget* buildButtonGroup(const ButtonGroup& description, QWidget* page)
+{
+    QGroupBox* box = group(description.name, description.caption, page);
+    helpButton(description.help, box);
+    auto* column = new QGridLayout(box);
+    column->setContentsMargins(6, 4, 6, 6);
+    column->setVerticalSpacing(4);
+    for (const GroupButton& b : description.buttons) {
+        QPushButton* pushButton = button(b.name, QString::fromUtf8(b.caption), box);
+        if (b.hint)
+            pushButton->setToolTip(QString::fromUtf8(b.hint));
+        column->addWidget(pushButton, b.row, 0);
+    }
+    return box;
+}
+
+
 }  // namespace
 
 // ---------------------------------------------------------------- the page
@@ -124,8 +184,8 @@ void ScheduleEditor::buildPage()
     layout->setVerticalSpacing(4);
 
     layout->addWidget(buildMask(), 0, 0);
-    layout->addWidget(buildTransferGroup(), 0, 1);
-    layout->addWidget(buildBackupGroup(), 0, 2);
+    layout->addWidget(buildButtonGroup(kTransferGroup, page_), 0, 1);
+    layout->addWidget(buildButtonGroup(kBackupGroup, page_), 0, 2);
     layout->addWidget(buildCopyGroup(), 1, 0, Qt::AlignLeft);
     layout->addWidget(buildPortGroup(), 1, 1, 1, 2);
     layout->addWidget(buildLists(), 2, 0, 1, 3);
@@ -360,36 +420,6 @@ QWidget* ScheduleEditor::buildTimeline()
     return row;
 }
 
-QWidget* ScheduleEditor::buildTransferGroup()
-{
-    QGroupBox* box = group("GroupBox_Datenaustausch", "Datenaustausch", page_);
-    helpButton("Help_Datenaustausch", box);
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(6, 4, 6, 6);
-    grid->setVerticalSpacing(4);
-    // Both pairs sit on the same spot; the link shows one of them.
-    grid->addWidget(button("Send_Button_RS", QStringLiteral("Steuerung --> PC"), box), 0, 0);
-    grid->addWidget(button("Send_Button_WS", QStringLiteral("Steuerung --> PC"), box), 0, 0);
-    grid->addWidget(button("Read_Button_RS", QStringLiteral("PC --> Steuerung"), box), 1, 0);
-    grid->addWidget(button("Read_Button_WS", QStringLiteral("PC --> Steuerung"), box), 1, 0);
-    grid->addWidget(button("Vorschau_Button", QStringLiteral("Was wird gesendet?"), box), 2, 0);
-    return box;
-}
-
-QWidget* ScheduleEditor::buildBackupGroup()
-{
-    QGroupBox* box = group("GroupBox_Sicherung", "Sicherung auf Datenträger", page_);
-    helpButton("Help_Sicherung", box);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(6, 4, 6, 6);
-    column->setSpacing(4);
-    QPushButton* save = button("SaveToDisk_Button", QStringLiteral(" Speichern auf File"), box);
-    save->setToolTip(QStringLiteral("Schaltzeiten sowie alle anderen Einstellungen auf Festplatte schreiben"));
-    column->addWidget(save);
-    column->addWidget(button("Read_From_Disk", QStringLiteral(" Lesen von File     "), box));
-    column->addWidget(button("Wochenplan_Button", QStringLiteral("Wochenplan drucken…"), box));
-    return box;
-}
 
 QWidget* ScheduleEditor::buildPortGroup()
 {
