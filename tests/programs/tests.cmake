@@ -7,3 +7,5 @@ if(DPKG_DEB)
 endif()
 add_test(NAME command_line_options
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/command_line_test.sh ${PROJECT_BINARY_DIR})
+add_test(NAME source_layers
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/source_layers_test.sh ${PROJECT_SOURCE_DIR}/src)
