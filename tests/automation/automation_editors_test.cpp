@@ -8,22 +8,24 @@
 #include <QListWidget>
 #include <QMouseEvent>
 
+#include "../widgets/page_area.h"
 #include "automation/automation_editors.h"
-#include "schedule/schedule_editor.h"
-#include "widgets/dialogs.h"
-#include "window/main_window.h"
 #include "widgets/widgets.h"
 
 using namespace lumivox;
 
 namespace {
 
+// The automation pages built from an image and a parent widget.
 struct Editors : ::testing::Test {
-    ScriptedDialogs dialogs;
-    TVirelta window{&dialogs};
-    SettingsImage& model = window.model();
+    lumivox::testing::PageArea pages{"Beschattung_Maske", "Wind_Regen_Maske", "Wintergarten_Maske", "Heizung_Maske",
+                            "Handsteuerung_Maske", "Parameter"};
+    QWidget& window = pages.area;
+    SettingsImage& model = pages.image;
+    AutomationEditors editors{pages.context, &pages.area};
 
-    void SetUp() override { window.automation().startUp(); }
+    Editors() { model.initialise(); }
+    void SetUp() override { editors.startUp(); }
 
     template <typename T = QWidget>
     T* get(const char* name)
@@ -46,7 +48,7 @@ struct Editors : ::testing::Test {
         emit l->itemDoubleClicked(l->item(row));
     }
     QString line(const char* list, int row) { return get<QListWidget>(list)->item(row)->text(); }
-    void enter(const char* page) { window.automation().pageEntered(window.page(QString::fromLatin1(page))); }
+    void enter(const char* page) { editors.pageEntered(pages.page(page)); }
     void clearFlags()
     {
         model.forEachAutomaticArray([](auto& records) {
@@ -268,18 +270,18 @@ TEST_F(Editors, BrightnessClickTogglesAllThreeCaptions)
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(get("DA_LuxAktuell"), &press);
-    EXPECT_FALSE(window.pageContext().LuxMittel);
+    EXPECT_FALSE(pages.context.LuxMittel);
     for (const char* label : {"BA_Label5", "DM_Label4", "DA_Label4"})
         EXPECT_EQ(get<QLabel>(label)->text(), QStringLiteral("Lux aktuell"));
     QApplication::sendEvent(get("BA_LuxAktuell"), &press);
-    EXPECT_TRUE(window.pageContext().LuxMittel);
+    EXPECT_TRUE(pages.context.LuxMittel);
     EXPECT_EQ(get<QLabel>("DM_Label4")->text(), QStringLiteral("Lux mittel"));
 }
 
 TEST_F(Editors, MotorNamesFollowTheModel)
 {
     model.MotorNamen[0] = "K\xFC" "che mit Essplatz";
-    emit window.pageContext().motorNamesChanged();
+    emit pages.context.motorNamesChanged();
     EXPECT_EQ(get<QComboBox>("Tast_Raum")->itemText(0), QStringLiteral("Küche mit Essplatz"));
     EXPECT_EQ(line("RelF_Liste", 0), QStringLiteral("Küche mit Es  AUS"));
     model.MotorNamen[1] = "";
@@ -400,13 +402,12 @@ TEST_F(Editors, HeatingClickFlagsAndDayNightLeavesTheLine)
 
 TEST_F(Editors, WeekOverviewFollowsTheHeatingEditorAndTheSwitchingTimes)
 {
-    window.FormActivate();   // the day timeline has its day and motor
     auto* overview = get<QGroupBox>("WochenUebersicht");
     auto colour = [&](const char* bar) { return get<QLabel>(bar)->palette().color(QPalette::Window); };
     // Motor 3 on Monday: up at 06:00, down at 20:00.
     model.Schaltzeit[0][2][0] = {0, 361, 39, 1, 0, 1};
     model.Schaltzeit[0][2][1] = {1, 1201, 39, 1, 0, 1};
-    window.schedule().drawTimeline();
+    editors.redrawWeekOverview();   // as each drawing of the day timeline does
     EXPECT_TRUE(overview->isHidden());   // "AUS"
 
     doubleClick("Heiz_Liste", 2);
@@ -424,7 +425,7 @@ TEST_F(Editors, WeekOverviewFollowsTheHeatingEditorAndTheSwitchingTimes)
 
     // A changed switching time shows with the next drawing of the timeline.
     model.Schaltzeit[0][2][1].Uhrzeit = 0;
-    window.schedule().drawTimeline();
+    editors.redrawWeekOverview();   // as each drawing of the day timeline does
     EXPECT_EQ(get<QLabel>("Mo2")->x() + get<QLabel>("Mo2")->width(), 605);
 
     pick("Heiz_Ein_Aus", 1);

@@ -10,9 +10,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "widgets/dialogs.h"
-#include "window/main_window.h"
-#include "widgets/widgets.h"
+#include "../widgets/page_area.h"
 #include "schedule/bar_strip.h"
 #include "schedule/schedule_editor.h"
 
@@ -28,12 +26,15 @@ namespace {
 
 enum Day { Mo, Di, Mi, Do, Fr, Sa, So };
 
-// The window with the page in its start-up state, driven by objectName.
+// The page in its start-up state, built from an image and a parent widget
+// (no main window), driven by objectName.
 struct SchedulePage : ::testing::Test {
-    ScriptedDialogs dialogs;
-    TVirelta window{&dialogs};
-    ScheduleEditor& editor = window.schedule();
-    SettingsImage& model = window.model();
+    lumivox::testing::PageArea pages{"Schaltzeit_Maske"};
+    QWidget& window = pages.area;
+    SettingsImage& model = pages.image;
+    PageContext& context = pages.context;
+    QWidget* page = pages.page("Schaltzeit_Maske");
+    ScheduleEditor editor{context, page};
     int namesChanged = 0;
 
     SchedulePage()
@@ -42,7 +43,7 @@ struct SchedulePage : ::testing::Test {
         editor.showMotorListFirst();
         editor.startUpMask();
         editor.drawTimeline();
-        QObject::connect(&window.pageContext(), &PageContext::motorNamesChanged, [this] { ++namesChanged; });
+        QObject::connect(&context, &PageContext::motorNamesChanged, [this] { ++namesChanged; });
     }
 
     QComboBox* combo(const char* name) { return control<QComboBox>(&window, QString::fromLatin1(name)); }
@@ -177,7 +178,6 @@ TEST_F(SchedulePage, ControlsWithTheirItemsAndHints)
 
 TEST_F(SchedulePage, StartUpShowsTheMotorListAndTheDefaultMask)
 {
-    window.FormActivate();
     EXPECT_TRUE(list("DatenListe_Tag")->isHidden());
     EXPECT_FALSE(list("DatenListe_Motor")->isHidden());
     struct Case { const char* name; int index; };
@@ -388,7 +388,7 @@ TEST_F(SchedulePage, NamesChangedElsewhereReachBothSelectors)
     choose("CB_Raum", 5);
     model.MotorNamen[5] = "K\xFC" "che";
     model.MotorNamen[0] = "Flur";
-    emit window.pageContext().motorNamesChanged();
+    emit context.motorNamesChanged();
     EXPECT_EQ(combo("CB_Raum")->itemText(5), QStringLiteral("Küche"));
     EXPECT_EQ(combo("CB_Raum")->currentText(), QStringLiteral("Küche"));
     EXPECT_EQ(combo("CB_Copy_Raum")->itemText(0), QStringLiteral("Flur"));
@@ -509,7 +509,6 @@ TEST_F(SchedulePage, ALongNameKeepsThePageInItsWindow)
     window.resize(822, 589);
     window.show();
     QApplication::processEvents();
-    QWidget* page = window.page(QStringLiteral("Schaltzeit_Maske"));
     auto* copyGroup = control<QGroupBox>(&window, QStringLiteral("GroupBox_Kopieren"));
     auto* timeline = control<QGroupBox>(&window, QStringLiteral("GroupBox20"));
     ASSERT_TRUE(page && copyGroup && timeline);

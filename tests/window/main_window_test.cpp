@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <functional>
 
+
+#include "schedule/schedule_editor.h"
 #include "widgets/dialogs.h"
 #include "window/main_window.h"
 #include "widgets/widgets.h"
@@ -147,4 +149,20 @@ TEST_F(Window, PageChangeHidesTheHelpBox)
     window.helpBox()->show();
     window.pageControl()->setCurrentIndex(2);
     EXPECT_TRUE(window.helpBox()->isHidden());
+}
+
+// The pages do not know each other; the window joins them.
+TEST_F(Window, DrawingTheDayTimelineRedrawsTheHeatingWeek)
+{
+    window.FormActivate();
+    SettingsImage& image = window.model();
+    auto* raum = control<QComboBox>(&window, QStringLiteral("Heiz_Raum"));
+    auto* monday = control<QLabel>(&window, QStringLiteral("Mo2"));
+    ASSERT_TRUE(raum && monday);
+    const int motor = raum->currentIndex();
+    ASSERT_GE(motor, 0);
+    image.Schaltzeit[0][motor][0] = {0, 361, 39, 1, 0, 1};
+    image.Schaltzeit[0][motor][1] = {1, 1201, 39, 1, 0, 1};
+    window.schedule().drawTimeline();
+    EXPECT_EQ(monday->text(), QStringLiteral("06:00"));
 }
