@@ -46,7 +46,7 @@ QString refusedSaveTarget(const QString& path)
     const QFileInfo target(path);
     if (!target.exists() || target.isFile())
         return {};
-    return QStringLiteral("%1 ist keine gew\u00f6hnliche Datei und wird nicht \u00fcberschrieben.")
+    return QStringLiteral("%1 ist ein Ordner oder Ger\u00e4t, keine Datei, und wird nicht \u00fcberschrieben.")
         .arg(QDir::toNativeSeparators(path));
 }
 

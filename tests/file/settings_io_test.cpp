@@ -105,7 +105,7 @@ TEST_F(SettingsIo, ASaveNeverReplacesAPipeOrAFolder)
         QString message;
         EXPECT_FALSE(saveSettingsFile(target, SettingsImage(), &message));
         EXPECT_EQ(message, QDir::toNativeSeparators(target) +
-                               QStringLiteral(" ist keine gewöhnliche Datei und wird nicht überschrieben."));
+                               QStringLiteral(" ist ein Ordner oder Gerät, keine Datei, und wird nicht überschrieben."));
     }
     struct stat info {};
     ASSERT_EQ(stat(QFile::encodeName(pipe).constData(), &info), 0);

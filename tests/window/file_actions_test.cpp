@@ -209,7 +209,7 @@ TEST_F(FileButtons, SavingOntoSomethingThatIsNoFileIsRefusedWithoutAQuestion)
     dialogs.setNextAnswer(true);
     click("SaveToDisk_Button");
     EXPECT_EQ(dialogs.shown, QStringList{QDir::toNativeSeparators(path("folder.vsz")) +
-                                         QStringLiteral(" ist keine gewöhnliche Datei und wird nicht überschrieben.")});
+                                         QStringLiteral(" ist ein Ordner oder Gerät, keine Datei, und wird nicht überschrieben.")});
     EXPECT_TRUE(QFileInfo(path("folder.vsz")).isDir());
 }
 
