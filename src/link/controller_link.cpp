@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "link/live_values.h"
 #include "link/port_file.h"
+#include "link/serial_devices.h"
 
 namespace lumivox {
 
@@ -24,11 +25,17 @@ ControllerLink::ControllerLink(SettingsImage& image, std::unique_ptr<LinePort> p
     panels_[0] = kNoLinkText;
     connect(port_.get(), &LinePort::readyRead, this, &ControllerLink::onReadyRead);
     connect(port_.get(), &LinePort::lineError, this, [this](const QString& error) {
-        if (!port_->isOpen()) {
+        const bool closed = !port_->isOpen() && !closedByFault_;
+        if (closed)
             closedByFault_ = true;
-            emit portClosed();
-        }
         emit lineError(error);
+        if (closed) {
+            emit portClosed();
+            // Nothing more can come: the link is down now, not a watchdog
+            // period later, and a running transfer ends as after a stall.
+            if (linkUp() && !state_.UploadActive)
+                declareLinkLost();
+        }
     });
     registerStatusHandlers();
 }
@@ -87,16 +94,33 @@ bool ControllerLink::openComPort(int n)
     return openDevice(comDevice(n));
 }
 
-QString ControllerLink::comDevice(int n) const
+QStringList ControllerLink::comDevices() const
 {
-    const auto it = comDevices_.find(n);
-    return it != comDevices_.end() ? it->second : deviceForComPort(n);
+#ifdef Q_OS_WIN
+    QStringList assigned;
+    for (int n = 1; n <= kComPorts; ++n)
+        assigned << deviceForComPort(n, {});
+#else
+    const QStringList assigned =
+        assignComPorts(listSerialDevices(), rememberedPort_, rememberedIdentity_, kComPorts);
+#endif
+    QStringList devices;
+    for (int n = 1; n <= kComPorts; ++n) {
+        const auto it = comDevices_.find(n);
+        devices << (it != comDevices_.end() ? it->second : deviceForComPort(n, assigned));
+    }
+    return devices;
 }
 
-QString ControllerLink::comDevice(int n, const QStringList& devices) const
+QString ControllerLink::comDevice(int n) const
 {
-    const auto it = comDevices_.find(n);
-    return it != comDevices_.end() ? it->second : deviceForComPort(n, devices);
+    return n >= 1 && n <= kComPorts ? comDevices().at(n - 1) : QString();
+}
+
+void ControllerLink::rememberAdapter(int n, const QString& identity)
+{
+    rememberedPort_ = n;
+    rememberedIdentity_ = identity;
 }
 
 bool ControllerLink::openDevice(const QString& device)
@@ -104,10 +128,21 @@ bool ControllerLink::openDevice(const QString& device)
     device_ = device;
     closedByFault_ = false;
     openError_.clear();
-    if (port_->open(device))
+    if (port_->open(device)) {
+        openIdentity_ = identityOfDevice(listSerialDevices(), device);
         return true;
+    }
     openError_ = port_->errorText();
     return false;
+}
+
+void ControllerLink::reopenAfterFault()
+{
+    const QString device = deviceOfIdentity(listSerialDevices(), openIdentity_);
+    if (device.isEmpty() || !port_->open(device))
+        return;
+    device_ = device;
+    closedByFault_ = false;
 }
 
 void ControllerLink::deviceGone()
@@ -140,10 +175,21 @@ ControllerLink::TickResult ControllerLink::pollTick()
         result.tick = Tick::Suspended;
         return result;
     }
-    // After a fault closed the port, try the same device again, quietly:
-    // a re-plugged adapter or a restarted simulator comes back by itself.
-    if (closedByFault_ && !port_->isOpen() && port_->open(device_))
-        closedByFault_ = false;
+    // A device file that went without a read error (an adapter pulled
+    // while nothing was sent) is a fault all the same.
+    if (port_->isOpen() && !port_->present()) {
+        port_->close();
+        closedByFault_ = true;
+        emit lineError(QStringLiteral("Ger\u00e4t nicht mehr vorhanden"));
+        emit portClosed();
+        if (linkUp())
+            declareLinkLost();
+    }
+    // After a fault closed the port, try the same adapter again, quietly: a
+    // re-plugged adapter or a restarted simulator comes back by itself, under
+    // whatever name the system gives it now.
+    if (closedByFault_ && !port_->isOpen())
+        reopenAfterFault();
 
     for (const char* request : pollRequests())
         write(QByteArray(request));
@@ -181,7 +227,7 @@ ControllerLink::TickResult ControllerLink::pollTick()
 
     if (!state_.PortFileWritten && writesPortFile_) {
         state_.PortFileWritten = true;
-        result.portFileFailed = !writePortFile(kPortFileName, comPort_);
+        result.portFileFailed = !writePortFile(kPortFileName, comPort_, openIdentity_.toStdString());
     }
     if (!state_.LogRestartSent && sendsLogRestart_) {
         write(QByteArrayLiteral("slr"));
@@ -195,14 +241,17 @@ bool ControllerLink::watchdogTick()
     if (state_.UploadActive)
         return false;
     const bool lost = state_.RxDCount == state_.WatchdogMark;
-    if (lost) {
-        setPanel(0, kNoLinkText);
-        image_.markAllChangedExceptHeating();
-    }
     state_.WatchdogMark = state_.RxDCount;
     if (lost)
-        emit linkLost();
+        declareLinkLost();
     return lost;
+}
+
+void ControllerLink::declareLinkLost()
+{
+    setPanel(0, kNoLinkText);
+    image_.markAllChangedExceptHeating();
+    emit linkLost();
 }
 
 Subscription ControllerLink::subscribe(const std::vector<std::string>& tags, Handler handler, Phase phase)

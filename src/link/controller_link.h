@@ -96,11 +96,17 @@ public:
     // Any device path (lumivox-cli, tests).
     bool openDevice(const QString& device);
     // The device of a port number; setComDevice overrides it (the demo puts
-    // its simulated controller on COM 1).
+    // its simulated controller on COM 1, a typed device path takes a free
+    // number).
     QString comDevice(int n) const;
-    // The same from a list serialDevices() gave, for many numbers at once.
-    QString comDevice(int n, const QStringList& devices) const;
+    // The devices of COM 1 ... 16 at once (one look at the system's list).
+    QStringList comDevices() const;
     void setComDevice(int n, const QString& device) { comDevices_[n] = device; }
+    // The adapter the port file remembers for its port: it keeps that number
+    // wherever the system lists it.
+    void rememberAdapter(int n, const QString& identity);
+    // What the open device is remembered by (see SerialDevice::identity).
+    QString openIdentity() const { return openIdentity_; }
     // The device behind the port has ended for good (the demo's simulator
     // quit): close it and stop reopening it after faults, because the system
     // may hand its name to another terminal.
@@ -186,6 +192,11 @@ private:
     void dispatch(const ReplyFrame& frame, Phase phase, long long idLimit);
     void onReadyRead();
     void registerStatusHandlers();
+    // No character can come any more, or none came for a watchdog period.
+    void declareLinkLost();
+    // The port closed itself after a fault: reopen the same adapter,
+    // wherever the system lists it now.
+    void reopenAfterFault();
     void updateCounters();
 
     SettingsImage& image_;
@@ -199,6 +210,9 @@ private:
     int comPort_ = 1;
     QString openError_;
     QString device_;
+    QString openIdentity_;
+    int rememberedPort_ = 0;
+    QString rememberedIdentity_;
     bool closedByFault_ = false;
     bool writesPortFile_ = true;
     bool sendsLogRestart_ = true;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 #ifdef Q_OS_LINUX
 #include <csignal>
@@ -12,6 +13,10 @@
 #endif
 
 namespace lumivox {
+
+namespace {
+constexpr int kRestartMs = 1500;
+}  // namespace
 
 DemoController::DemoController(QObject* parent) : QObject(parent) {}
 
@@ -51,8 +56,22 @@ bool DemoController::start()
         }
     }
     device_ = QString::fromLocal8Bit(process_->readLine()).trimmed();
-    connect(process_, &QProcess::finished, this, &DemoController::simulatorEnded);
+    connect(process_, &QProcess::finished, this, [this] {
+        emit simulatorEnded();
+        // As an unplugged adapter comes back: a moment later, elsewhere.
+        QTimer::singleShot(kRestartMs, this, &DemoController::restart);
+    });
     return !device_.isEmpty();
+}
+
+void DemoController::restart()
+{
+    QProcess* ended = process_;
+    process_ = nullptr;
+    if (ended)
+        ended->deleteLater();
+    if (start())
+        emit deviceMoved(device_);
 }
 
 }  // namespace lumivox

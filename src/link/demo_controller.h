@@ -21,9 +21,14 @@ public:
     QString errorText() const { return error_; }
 
 signals:
+    // The simulator quit (killed, crashed); a new one starts shortly, on
+    // another line, and deviceMoved names it.
     void simulatorEnded();
+    void deviceMoved(const QString& device);
 
 private:
+    void restart();
+
     QProcess* process_ = nullptr;
     QString device_;
     QString error_;

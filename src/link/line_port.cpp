@@ -1,17 +1,20 @@
 #include "link/line_port.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 #include <QSerialPort>
-#include <QSerialPortInfo>
 #include <algorithm>
-#include <tuple>
 
 #ifdef Q_OS_UNIX
 #include <termios.h>
 #endif
 
 #include "link/port_file.h"
+#include "link/port_problem.h"
+#include "link/serial_devices.h"
 
 namespace lumivox {
 
@@ -23,6 +26,21 @@ SerialLinePort::SerialLinePort(QObject* parent) : LinePort(parent), port_(new QS
 
 SerialLinePort::~SerialLinePort() = default;
 
+namespace {
+
+// A freshly plugged adapter is probed by ModemManager for a few seconds.
+constexpr double kJustPluggedSeconds = 10;
+constexpr int kBusyRetryMs = 4000;
+constexpr int kBusyRetryStepMs = 250;
+
+}  // namespace
+
+QString& SerialLinePort::usbSerialSettingsFolder()
+{
+    static QString folder = QStringLiteral("/sys/bus/usb-serial/devices");
+    return folder;
+}
+
 bool SerialLinePort::open(const QString& device)
 {
     close();
@@ -32,7 +50,33 @@ bool SerialLinePort::open(const QString& device)
         errorText_ = QStringLiteral("Das System meldet keine serielle Schnittstelle zu dieser Nummer.");
         return false;
     }
+    if (openConfigured(device))
+        return true;
+#ifdef Q_OS_UNIX
+    PortFacts facts;
+    PortProblem problem = probeDevice(device, &facts);
+    if (problem == PortProblem::Busy && facts.lockOwner == 0) {
+        const double age = deviceAgeSeconds(device);
+        if (age >= 0 && age < kJustPluggedSeconds) {
+            for (int waited = 0; waited < kBusyRetryMs; waited += kBusyRetryStepMs) {
+                QThread::msleep(kBusyRetryStepMs);
+                if (openConfigured(device))
+                    return true;
+            }
+            problem = probeDevice(device, &facts);
+        }
+    }
+    if (problem != PortProblem::None)
+        errorText_ = portOpenFailureText(facts);
+#endif
+    // On Windows Qt's words are the system's: "access denied" is a port in use.
+    return false;
+}
+
+bool SerialLinePort::openConfigured(const QString& device)
+{
     configuring_ = true;
+    path_ = device;
     port_->setPortName(device);
     port_->setBaudRate(QSerialPort::Baud9600);
     port_->setDataBits(QSerialPort::Data8);
@@ -42,11 +86,13 @@ bool SerialLinePort::open(const QString& device)
     const bool opened = port_->open(QIODevice::ReadWrite);
     if (opened) {
         // A pseudo-terminal has no modem lines; refusing them is no fault.
-        port_->setDataTerminalReady(false);
-        port_->setRequestToSend(false);
+        port_->setDataTerminalReady(kModemLinesRaised);
+        port_->setRequestToSend(kModemLinesRaised);
         holdOutputUntilXon();
-        // Bytes that waited in the driver belong to nobody.
+        // Bytes that waited in the driver belong to nobody; Qt before 6.6
+        // does not drop them itself.
         port_->clear();
+        lowerLatency();
     } else {
         errorText_ = port_->errorString();
     }
@@ -73,6 +119,58 @@ void SerialLinePort::close()
 {
     if (port_->isOpen())
         port_->close();
+    restoreLatency();
+}
+
+void SerialLinePort::abandon()
+{
+    // A vanished device never drains its output: closing would wait for it
+    // (up to 30 s on Linux), so drop it first.
+    port_->clear(QSerialPort::Output);
+    port_->close();
+    restoreLatency();
+}
+
+bool SerialLinePort::present() const
+{
+#ifdef Q_OS_UNIX
+    return !port_->isOpen() || QFileInfo::exists(path_);
+#else
+    return true;
+#endif
+}
+
+void SerialLinePort::lowerLatency()
+{
+#ifdef Q_OS_UNIX
+    // FTDI adapters hold short replies back for 16 ms by default. Where the
+    // user may write the setting, 1 ms while we have the port; never asks
+    // for more rights than that.
+    const QString name = QFileInfo(QFileInfo(path_).canonicalFilePath()).fileName();
+    QFile setting(QDir(usbSerialSettingsFolder()).filePath(name + QStringLiteral("/latency_timer")));
+    if (!setting.open(QIODevice::ReadWrite))
+        return;
+    const QByteArray before = setting.readAll().trimmed();
+    if (before.isEmpty() || before == "1")
+        return;
+    setting.seek(0);
+    if (setting.write("1\n") > 0) {
+        latencyFile_ = setting.fileName();
+        latencyBefore_ = before;
+    }
+#endif
+}
+
+void SerialLinePort::restoreLatency()
+{
+    if (latencyFile_.isEmpty())
+        return;
+    QFile setting(latencyFile_);
+    // The adapter may be gone; then there is nothing to restore.
+    if (setting.open(QIODevice::WriteOnly))
+        setting.write(latencyBefore_ + '\n');
+    latencyFile_.clear();
+    latencyBefore_.clear();
 }
 
 bool SerialLinePort::isOpen() const
@@ -107,11 +205,13 @@ void SerialLinePort::onError(int error)
     case QSerialPort::NotOpenError:
         return;
     case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
     case QSerialPort::ResourceError:
         // A vanished device (pulled adapter, closed pseudo-terminal): Qt would
-        // report the read error again and again, so stop reading now.
+        // report the read error again and again, and writes fail with EIO,
+        // so stop now.
         errorText_ = port_->errorString();
-        port_->close();
+        abandon();
         break;
     default:
         errorText_ = port_->errorString();
@@ -123,30 +223,21 @@ void SerialLinePort::onError(int error)
 
 QStringList orderSerialDevices(QStringList devices)
 {
-    // Adapters are what a user plugs in for the controller; built-in ports
-    // are often listed without any hardware behind them.
-    auto isAdapter = [](const QString& device) {
-        const QString name = QFileInfo(device).fileName();
-        return name.contains(QLatin1String("USB"), Qt::CaseInsensitive)
-            || name.contains(QLatin1String("ACM"), Qt::CaseInsensitive);
-    };
-    // Name order with the trailing number read as a number: ttyUSB2 before ttyUSB10.
-    static const QRegularExpression trailingNumber(QStringLiteral("^(.*?)([0-9]*)$"));
-    auto key = [&](const QString& device) {
-        const QRegularExpressionMatch m = trailingNumber.match(QFileInfo(device).fileName());
-        return std::tuple(!isAdapter(device), m.captured(1), m.captured(2).size(), m.captured(2));
-    };
-    std::stable_sort(devices.begin(), devices.end(),
-                     [&](const QString& a, const QString& b) { return key(a) < key(b); });
-    return devices;
+    QList<SerialDevice> listed;
+    for (const QString& path : devices)
+        listed.push_back(SerialDevice{.path = path});
+    QStringList ordered;
+    for (const SerialDevice& d : orderedDevices(listed))
+        ordered << d.path;
+    return ordered;
 }
 
 QStringList serialDevices()
 {
-    QStringList devices;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        devices.push_back(info.systemLocation());
-    return orderSerialDevices(devices);
+    QStringList paths;
+    for (const SerialDevice& d : listSerialDevices())
+        paths << d.path;
+    return paths;
 }
 
 QString deviceForComPort(int n, const QStringList& devices)

@@ -24,6 +24,8 @@ public:
     virtual bool isOpen() const = 0;
     virtual QString device() const = 0;
     virtual QString errorText() const = 0;
+    // The open device is still there (an unplugged adapter's file goes).
+    virtual bool present() const { return true; }
     // Writes go nowhere while the port is closed.
     virtual void write(const QByteArray& bytes) = 0;
     virtual QByteArray readAll() = 0;
@@ -34,7 +36,14 @@ signals:
     void lineError(const QString& text);
 };
 
-// QSerialPort at 9600 baud, 8N1, XON/XOFF, DTR and RTS held off.
+// DTR and RTS after every open, on every platform (Linux raises both at open,
+// Qt on Windows lowers RTS): raised, since some RS-232 interfaces draw their
+// power from these lines.
+inline constexpr bool kModemLinesRaised = true;
+
+// QSerialPort at 9600 baud, 8N1, XON/XOFF, DTR and RTS at kModemLinesRaised.
+// A port that fails at open says why and what to do; a line that fails while
+// open (an unplugged adapter) is closed at once, its unsent output dropped.
 class SerialLinePort : public LinePort {
     Q_OBJECT
 public:
@@ -46,16 +55,28 @@ public:
     bool isOpen() const override;
     QString device() const override;
     QString errorText() const override { return errorText_; }
+    bool present() const override;
     void write(const QByteArray& bytes) override;
     QByteArray readAll() override;
 
+    // Where the USB serial drivers publish their settings; tests point it
+    // at a folder of their own.
+    static QString& usbSerialSettingsFolder();
+
 private:
+    bool openConfigured(const QString& device);
     void onError(int error);
     void holdOutputUntilXon();
+    void abandon();
+    void lowerLatency();
+    void restoreLatency();
 
     QSerialPort* port_;
     QString errorText_;
     bool configuring_ = false;
+    QString path_;              // the device as opened (Qt shortens its name)
+    QString latencyFile_;       // the FTDI latency timer we lowered, if any
+    QByteArray latencyBefore_;
 };
 
 // Serial device paths in the order "COM 1", "COM 2" ... stand for them

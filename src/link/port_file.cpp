@@ -11,6 +11,10 @@ namespace lumivox {
 namespace {
 // A first line this long holds no port number.
 constexpr std::size_t kMaxLine = 32;
+// The adapter's line; an identity is a few dozen characters.
+constexpr std::string_view kAdapterKey = "Adapter=";
+constexpr std::size_t kMaxAdapterLine = 512;
+constexpr std::size_t kMaxFileRead = 4096;
 }  // namespace
 
 int portFromText(std::string_view bytes)
@@ -33,7 +37,39 @@ int readPortFile(const std::filesystem::path& file)
     return portFromText(std::string_view(head, static_cast<std::size_t>(in.gcount())));
 }
 
-bool writePortFile(const std::filesystem::path& file, int port)
+std::string adapterFromText(std::string_view bytes)
+{
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        const std::string_view line = bytes.substr(start, end - start);
+        if (line.size() <= kMaxAdapterLine && line.starts_with(kAdapterKey)) {
+            const std::string_view value = line.substr(kAdapterKey.size());
+            // Printable characters only: it goes into messages and lookups.
+            for (char c : value)
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                    return {};
+            return std::string(value);
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+std::string readPortAdapter(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return {};
+    std::string head(kMaxFileRead, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return adapterFromText(head);
+}
+
+bool writePortFile(const std::filesystem::path& file, int port, std::string_view adapter)
 {
     std::filesystem::path temporary = file;
     temporary += ".tmp";
@@ -42,6 +78,8 @@ bool writePortFile(const std::filesystem::path& file, int port)
         if (!out)
             return false;
         out << port << "\r\n";
+        if (!adapter.empty())
+            out << kAdapterKey << adapter << "\r\n";
         out.flush();
         if (!out) {
             std::error_code ignored;

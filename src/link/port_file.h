@@ -1,7 +1,10 @@
 #pragma once
-// "Lumivox.ini": one line, the COM port number 1 ... 16, CR LF.
+// "Lumivox.ini": the COM port number 1 ... 16, CR LF; then, in files this
+// program writes, "Adapter=" and what the port's adapter is remembered by
+// (older files and programs read the first line only).
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace lumivox {
@@ -16,8 +19,12 @@ int readPortFile(const std::filesystem::path& file);
 // The same for the file's bytes (its beginning is enough).
 int portFromText(std::string_view bytes);
 
+// The adapter the file remembers; empty when it names none.
+std::string adapterFromText(std::string_view bytes);
+std::string readPortAdapter(const std::filesystem::path& file);
+
 // Replaces the file (through a temporary file, so a failure keeps the old
 // one). False when it cannot be written.
-bool writePortFile(const std::filesystem::path& file, int port);
+bool writePortFile(const std::filesystem::path& file, int port, std::string_view adapter = {});
 
 }  // namespace lumivox

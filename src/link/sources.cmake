@@ -14,6 +14,8 @@ list(APPEND DOMAIN_SOURCES
 )
 list(APPEND LINK_SOURCES
   src/link/line_port.cpp
+  src/link/serial_devices.cpp
+  src/link/port_problem.cpp
   src/link/controller_link.cpp
   src/link/status_probe.cpp
   src/link/demo_controller.cpp

@@ -20,6 +20,12 @@ TransferWatch::TransferWatch(QObject* parent) : QObject(parent)
 void TransferWatch::follow(ControllerLink& link)
 {
     connect(&link, &ControllerLink::countersChanged, this, &TransferWatch::activity);
+    // A port that closed itself (an unplugged adapter) sends nothing more:
+    // the transfer ends now as a stall would end it.
+    connect(&link, &ControllerLink::portClosed, this, [this] {
+        if (running_)
+            stallTimeout();
+    });
 }
 
 void TransferWatch::start()

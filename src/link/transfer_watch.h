@@ -26,7 +26,8 @@ public:
 
     explicit TransferWatch(QObject* parent = nullptr);
 
-    // Counts every received character of this link as activity.
+    // Counts every received character of this link as activity; a port
+    // that closes itself ends the transfer as a stall.
     void follow(ControllerLink& link);
 
     void start();

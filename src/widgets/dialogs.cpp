@@ -1,6 +1,7 @@
 #include "widgets/dialogs.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -133,6 +134,19 @@ QString WidgetDialogs::openFileName(const QString& filter)
     return path;
 }
 
+QString WidgetDialogs::askText(const QString& title, const QString& label, const QString& initial)
+{
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(initial);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.textValue().trimmed();
+}
+
 bool ScriptedDialogs::askYesNo(const QString& text)
 {
     shown.push_back(text);
@@ -156,6 +170,16 @@ QString ScriptedDialogs::saveFileName(const QString& filter, const QString&)
 QString ScriptedDialogs::openFileName(const QString& filter)
 {
     return saveFileName(filter, {});
+}
+
+QString ScriptedDialogs::askText(const QString&, const QString& label, const QString&)
+{
+    shown.push_back(label);
+    if (fileNames_.empty())
+        return {};
+    QString text = fileNames_.front();
+    fileNames_.pop_front();
+    return text;
 }
 
 }  // namespace lumivox

@@ -34,6 +34,8 @@ public:
     // "Description (*.ext)|*.ext" form; defaultSuffix without the dot.
     virtual QString saveFileName(const QString& filter, const QString& defaultSuffix) = 0;
     virtual QString openFileName(const QString& filter) = 0;
+    // One line of text; empty when cancelled.
+    virtual QString askText(const QString& title, const QString& label, const QString& initial = {}) = 0;
 };
 
 // Real modal dialogs with German buttons.
@@ -50,6 +52,7 @@ public:
     void notice(const QString& text) override;
     QString saveFileName(const QString& filter, const QString& defaultSuffix) override;
     QString openFileName(const QString& filter) override;
+    QString askText(const QString& title, const QString& label, const QString& initial = {}) override;
 
 private:
     QWidget* parent_;
@@ -73,6 +76,9 @@ public:
     void notice(const QString& text) override { notices.push_back(text); }
     QString saveFileName(const QString& filter, const QString& defaultSuffix) override;
     QString openFileName(const QString& filter) override;
+    // Answered from the file names given in advance, after the label is
+    // recorded in shown.
+    QString askText(const QString& title, const QString& label, const QString& initial = {}) override;
 
     QStringList shown;         // every message text, in order
     QStringList notices;       // every notice, in order

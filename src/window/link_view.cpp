@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QAbstractItemView>
+#include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <QTimer>
 #include <utility>
@@ -12,6 +14,8 @@
 #include "core/text.h"
 #include "link/live_values.h"
 #include "link/port_file.h"
+#include "link/port_problem.h"
+#include "link/serial_devices.h"
 #include "widgets/widgets.h"
 #include "window/main_window.h"
 
@@ -115,6 +119,29 @@ QComboBox* portSelector(const TVirelta& window)
     return control<QComboBox>(&window, QStringLiteral("Combo_PortNum"));
 }
 
+// What is behind a COM number, shown beside it in the opened list.
+constexpr int kDeviceRole = Qt::UserRole + 1;
+// The item after COM 16.
+constexpr int kTypedDeviceIndex = kComPorts;
+// How often the system's device list is looked at for adapters coming and going.
+constexpr int kDeviceWatchMs = 1000;
+
+// The opened list shows "COM 3   FT232R USB UART, FTDI, 0403:6001 – /dev/ttyUSB0";
+// the closed selector keeps "COM 3".
+class PortItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString device = index.data(kDeviceRole).toString();
+        if (!device.isEmpty())
+            option->text += QStringLiteral("    ") + device;
+    }
+};
+
 }  // namespace
 
 LinkView::PortFactory& LinkView::portFactory()
@@ -156,8 +183,13 @@ LinkView::LinkView(TVirelta& window)
         if (auto* bar = control<QProgressBar>(&window_, QStringLiteral("ProgressBar")))
             bar->setValue(static_cast<int>(std::min<long long>(link_->state().RxDCount, bar->maximum())));
     });
-    if (QComboBox* combo = portSelector(window_))
+    if (QComboBox* combo = portSelector(window_)) {
         connect(combo, &QComboBox::activated, this, &LinkView::Combo_PortNumChange);
+        combo->setItemDelegate(new PortItemDelegate(combo));
+    }
+    deviceWatch_ = new QTimer(this);
+    deviceWatch_->setInterval(kDeviceWatchMs);
+    connect(deviceWatch_, &QTimer::timeout, this, &LinkView::refreshPortList);
 }
 
 LinkView::~LinkView() = default;
@@ -200,9 +232,12 @@ void LinkView::resetRunFlags()
 void LinkView::openPortAtStartUp()
 {
     const int n = demo_ ? 1 : readPortFile(kPortFileName);
+    if (!demo_)
+        link_->rememberAdapter(n, QString::fromStdString(readPortAdapter(kPortFileName)));
     if (QComboBox* combo = portSelector(window_))
         combo->setCurrentIndex(n - 1);
     showPortDevices();
+    deviceWatch_->start();
     if (!link_->openComPort(n))
         reportOpenFailure(n);
 }
@@ -212,11 +247,65 @@ void LinkView::showPortDevices()
     QComboBox* combo = portSelector(window_);
     if (!combo)
         return;
-    const QStringList devices = serialDevices();
-    for (int i = 0; i < combo->count(); ++i) {
-        const QString device = link_->comDevice(i + 1, devices);
-        combo->setItemData(i, device.isEmpty() ? kNoDeviceText : device, Qt::ToolTipRole);
+    const QList<SerialDevice> listed = listSerialDevices();
+    listedDevices_.clear();
+    for (const SerialDevice& d : listed) {
+        listedDevices_ << d.identity() + QLatin1Char('=') + d.path;
+        noteDeviceSeen(d.path);
     }
+    const QStringList devices = link_->comDevices();
+    for (int i = 0; i < std::min<int>(combo->count(), kComPorts); ++i) {
+        const QString& path = devices.at(i);
+        QString label = path;
+        for (const SerialDevice& d : listed)
+            if (d.path == path)
+                label = d.label();
+        combo->setItemData(i, path.isEmpty() ? kNoDeviceText : label, Qt::ToolTipRole);
+        combo->setItemData(i, path.isEmpty() ? QString() : label, kDeviceRole);
+    }
+    if (combo->count() > kTypedDeviceIndex)
+        combo->setItemData(kTypedDeviceIndex,
+                           QStringLiteral("Einen Ger\u00e4tepfad eingeben, etwa /dev/serial/by-id/\u2026"),
+                           Qt::ToolTipRole);
+    // The opened list is as wide as its longest line.
+    combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
+}
+
+void LinkView::refreshPortList()
+{
+    QStringList now;
+    for (const SerialDevice& d : listSerialDevices())
+        now << d.identity() + QLatin1Char('=') + d.path;
+    if (now != listedDevices_)
+        showPortDevices();
+}
+
+void LinkView::chooseTypedDevice()
+{
+    QComboBox* combo = portSelector(window_);
+    const QString path = window_.dialogs().askText(
+        QStringLiteral("Schnittstelle"),
+        QStringLiteral("Ger\u00e4tepfad der seriellen Schnittstelle (etwa /dev/serial/by-id/\u2026 oder /dev/ttyUSB0):"),
+        link_->comDevice(link_->comPort()));
+    if (path.isEmpty()) {
+        if (combo)
+            combo->setCurrentIndex(link_->comPort() - 1);
+        return;
+    }
+    // The first number with nothing behind it, else the last one.
+    const QStringList devices = link_->comDevices();
+    int n = kComPorts;
+    for (int i = 0; i < kComPorts; ++i)
+        if (devices.at(i).isEmpty() || devices.at(i) == path) {
+            n = i + 1;
+            break;
+        }
+    link_->setComDevice(n, path);
+    if (combo)
+        combo->setCurrentIndex(n - 1);
+    showPortDevices();
+    if (!link_->changePort(n))
+        reportOpenFailure(n);
 }
 
 void LinkView::useDemoDevice(const QString& device)
@@ -226,8 +315,20 @@ void LinkView::useDemoDevice(const QString& device)
     link_->setWritesPortFile(false);
 }
 
+void LinkView::demoDeviceMoved(const QString& device)
+{
+    link_->setComDevice(1, device);
+    showPortDevices();
+    if (link_->comPort() == 1)
+        link_->openComPort(1);
+}
+
 void LinkView::Combo_PortNumChange(int index)
 {
+    if (index == kTypedDeviceIndex) {
+        chooseTypedDevice();
+        return;
+    }
     const int n = index + 1;
     if (n < 1 || n > kComPorts) {
         // Refused: the selector goes back to the port in use.

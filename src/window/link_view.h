@@ -12,6 +12,8 @@
 #include "link/controller_link.h"
 #include "link/live_commands.h"
 
+class QTimer;
+
 namespace lumivox {
 
 class TVirelta;
@@ -38,12 +40,18 @@ public:
 
     // lumivox --demo: COM 1 is this device, and "Lumivox.ini" stays as it is.
     void useDemoDevice(const QString& device);
+    // The demo's simulator came back on another line: COM 1 follows it.
+    void demoDeviceMoved(const QString& device);
 
     void Timer1Timer();
     void Timer3Timer();
     void DCF77_LED_TimerTimer();
-    // The user picked a port in Combo_PortNum.
+    // The user picked a port in Combo_PortNum (the item after COM 16 asks
+    // for a device path).
     void Combo_PortNumChange(int index);
+    // The system's device list changed (an adapter plugged in or out):
+    // the port list says so.
+    void refreshPortList();
     // The pair of transfer buttons the controller's kind calls for, enabled;
     // the other pair hidden.
     void showTransferButtons();
@@ -64,14 +72,19 @@ private:
     void animateDot();
     void showLiveValues(const PayloadNumbers& numbers);
     void reportOpenFailure(int port);
-    // Each item of Combo_PortNum names its device in its tooltip.
+    // Each item of Combo_PortNum says what is behind it: in the opened
+    // list beside its number, and in its tooltip.
     void showPortDevices();
+    // Asks for a device path and puts it on a free COM number.
+    void chooseTypedDevice();
     void setLogbookButtonsEnabled(bool on);
 
     TVirelta& window_;
     std::unique_ptr<ControllerLink> link_;
     std::unique_ptr<LiveCommands> live_;
     bool demo_ = false;
+    QStringList listedDevices_;   // the system's device list as last shown
+    QTimer* deviceWatch_ = nullptr;
 };
 
 }  // namespace lumivox

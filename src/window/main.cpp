@@ -95,6 +95,8 @@ int main(int argc, char** argv)
         window.link().useDemoDevice(demo.device());
         QObject::connect(&demo, &lumivox::DemoController::simulatorEnded, &window,
                          [&window] { window.link().controller().deviceGone(); });
+        QObject::connect(&demo, &lumivox::DemoController::deviceMoved, &window,
+                         [&window](const QString& device) { window.link().demoDeviceMoved(device); });
     }
     window.show();
     scheduleScreenshot(window);

@@ -88,7 +88,8 @@ TEST_F(Link, ComesUpWritesPortFileAndSlrOnce)
     EXPECT_EQ(link->features().Firmware, 5509);
     QFile ini(QStringLiteral("Lumivox.ini"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ini.readAll(), QByteArray("1\r\n"));
+    // The number for older programs, then what the adapter is remembered by.
+    EXPECT_EQ(ini.readAll(), "1\r\nAdapter=" + link->openIdentity().toUtf8() + "\r\n");
     ini.close();
     EXPECT_EQ(slrSent(), 1);
 
@@ -358,10 +359,10 @@ TEST(StatusText, RepliesThatDidNotComeShowAsDash)
     report.outcome = StatusReport::Outcome::Answered;
     report.identity = QStringLiteral("VWS");
     const QString text = formatStatus(report);
-    EXPECT_EQ(text, QStringLiteral("Kennung:              VWS\n"
-                                   "Firmware:             -\n"
-                                   "Datum:                -\n"
-                                   "Uhrzeit:              -\n"
-                                   "Merkmale:             Kennung nicht lesbar\n"
-                                   "Live-Werte:           -\n"));
+    EXPECT_EQ(text, QStringLiteral("Kennung:                  VWS\n"
+                                   "Firmware:                 -\n"
+                                   "Datum:                    -\n"
+                                   "Uhrzeit:                  -\n"
+                                   "Merkmale:                 Kennung nicht lesbar\n"
+                                   "Live-Werte:               -\n"));
 }

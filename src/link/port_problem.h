@@ -1,0 +1,61 @@
+#pragma once
+// Why a serial device did not open, classified from errno at our own open
+// (Qt reports a missing permission, a busy port and a held lock file all as
+// one "permission" error), and what the user can do about it.
+
+#include <QString>
+#include <sys/types.h>
+
+namespace lumivox {
+
+enum class PortProblem {
+    None,
+    NoPermission,
+    Busy,
+    Missing,
+    InputOutput,
+    Other,
+};
+
+// What the system tells about the failed open, gathered once so the message
+// can be built (and tested) without the system.
+struct PortFacts {
+    QString device;
+    int error = 0;                 // errno of our open
+    QString systemText;            // the system's words for it
+    // Permission: the device's group, the user, and whether the user is in
+    // the group in the user database and in this login's groups.
+    QString group;
+    QString user;
+    bool inGroupDatabase = false;
+    bool inGroupNow = false;
+    // Busy: the process holding the port's lock file, 0 when none.
+    pid_t lockOwner = 0;
+    QString lockOwnerName;
+    // Missing: the device vanished within a second of appearing.
+    bool vanishedRightAfterPlugging = false;
+};
+
+PortProblem classifyOpenError(int error);
+
+// The German message: what is wrong and what to do.
+QString portOpenFailureText(const PortFacts& facts);
+
+#ifdef Q_OS_UNIX
+// Tries the device as the serial port will open it, so a failure has its
+// errno. None when it would open; facts then holds nothing of interest.
+PortProblem probeDevice(const QString& device, PortFacts* facts);
+
+// The process holding "LCK..<name>" of device in the usual lock folders, or 0.
+pid_t lockFileOwner(const QString& device, QString* processName = nullptr);
+
+// Seconds since the device node was created (plugged in); -1 when unknown.
+double deviceAgeSeconds(const QString& device);
+#endif
+
+// Remembers when devices appeared, so a device that vanishes right after
+// appearing can be told apart (brltty claims some adapters that way).
+void noteDeviceSeen(const QString& device);
+bool vanishedRightAfterAppearing(const QString& device);
+
+}  // namespace lumivox
