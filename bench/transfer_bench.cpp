@@ -193,6 +193,17 @@ int main(int argc, char** argv)
     std::printf("median ratio: download %.4f, upload %.4f; median gap %.1f us\n", median(clean.downRatios),
                 median(clean.upRatios), median(clean.gapsUs));
 
+    // A USB adapter that holds short replies back, as FTDI's do by default
+    // (16 ms) and with their latency timer lowered (0 here: none).
+    for (int latencyMs : {0, 16}) {
+        std::printf("behind an adapter with %d ms latency:\n", latencyMs);
+        Measured adapter;
+        if (!measure({QStringLiteral("--latency-ms"), QString::number(latencyMs)}, repetitions, true, adapter))
+            return 1;
+        std::printf("latency %d ms, median ratio: download %.4f (goal <= 1.01), upload %.4f (goal <= 1.03)\n",
+                    latencyMs, median(adapter.downRatios), median(adapter.upRatios));
+    }
+
     // One checked frame in a hundred with a wrong check number: the repeats
     // that make the download whole, against the line time of a clean one.
     std::puts("over 1 % noise:");

@@ -23,6 +23,7 @@ list(APPEND LINK_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/end_to_end_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/status_probe_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/serial_port_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/serial_adapter_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/logbook_end_to_end_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/transfer_watch_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/upload_preview_test.cpp
