@@ -109,9 +109,22 @@ public:
         sink_ = std::move(sink);
     }
 
+    // A USB adapter between us and the PC: it passes on full packets at
+    // once and holds a short rest back for ms milliseconds (FTDI's latency
+    // timer).
+    void setAdapterLatency(int ms)
+    {
+        latencyMs_ = ms;
+        adapterTimer_.setSingleShot(true);
+        adapterTimer_.setTimerType(Qt::PreciseTimer);
+        connect(&adapterTimer_, &QTimer::timeout, this, [this] { passOn(adapter_.size()); });
+    }
+
     // What has not gone out yet is lost, as when the cable is pulled.
     void drop()
     {
+        adapter_.clear();
+        adapterTimer_.stop();
         pending_.clear();
         timer_.stop();
         budget_ = 0;
@@ -174,6 +187,14 @@ private:
             sink_(bytes);
             return;
         }
+        if (latencyMs_ > 0) {
+            if (adapter_.empty())
+                adapterTimer_.start(latencyMs_);
+            adapter_ += pending_.substr(0, count);
+            pending_.erase(0, count);
+            passOn(adapter_.size() / kPacket * kPacket);
+            return;
+        }
         const ssize_t written = ::write(fd_, pending_.data(), count);
         // A full line buffer is a reader that is behind: unpaced replies wait
         // for it. Only a backlog nobody takes is lost, as on a real line
@@ -183,7 +204,29 @@ private:
         pending_.erase(0, written > 0 ? static_cast<std::size_t>(written) : count);
     }
 
+    // Bytes the adapter holds go to the line, up to count of them.
+    void passOn(std::size_t count)
+    {
+        while (count > 0) {
+            const ssize_t written = ::write(fd_, adapter_.data(), count);
+            if (written <= 0)
+                break;
+            adapter_.erase(0, static_cast<std::size_t>(written));
+            count -= static_cast<std::size_t>(written);
+        }
+        if (adapter_.empty())
+            adapterTimer_.stop();
+        else if (!adapterTimer_.isActive())
+            adapterTimer_.start(latencyMs_);
+    }
+
+    // Payload bytes of one USB packet of an FTDI adapter.
+    static constexpr std::size_t kPacket = 62;
+
     int fd_;
+    int latencyMs_ = 0;
+    std::string adapter_;
+    QTimer adapterTimer_;
     int baud_;
     bool randomChunks_;
     std::mt19937 random_;
@@ -233,43 +276,45 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     lumivox::setProgramIdentity("virelta-sim");
+    lumivox::installGermanQtTranslations(app);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Simulated Virelta controller on a pseudo-terminal."));
-    const QCommandLineOption deviceOpt(QStringLiteral("device"), QStringLiteral("Use this serial device instead of a pseudo-terminal."), QStringLiteral("path"));
-    const QCommandLineOption linkOpt(QStringLiteral("link"), QStringLiteral("Make PATH a symbolic link to the line's end (stable across restarts)."), QStringLiteral("path"));
-    const QCommandLineOption kindOpt(QStringLiteral("kind"), QStringLiteral("conservatory (default), shading or plain."), QStringLiteral("kind"), QStringLiteral("conservatory"));
-    const QCommandLineOption motorsOpt(QStringLiteral("motors"), QStringLiteral("Motor count 1-8 (default 8)."), QStringLiteral("n"), QStringLiteral("8"));
-    const QCommandLineOption timesOpt(QStringLiteral("times"), QStringLiteral("Switching times per day 1-8 (default 8)."), QStringLiteral("n"), QStringLiteral("8"));
-    const QCommandLineOption identityOpt(QStringLiteral("identity"), QStringLiteral("Identity text, overrides kind, motors and times."), QStringLiteral("text"));
-    const QCommandLineOption firmwareOpt(QStringLiteral("firmware"), QStringLiteral("Firmware text (default 5.509)."), QStringLiteral("text"), QStringLiteral("5.509"));
-    const QCommandLineOption noSignalOpt(QStringLiteral("no-time-signal"), QStringLiteral("Report the date 01.01.00: no DCF77 time received yet."));
-    const QCommandLineOption baudOpt(QStringLiteral("baud"), QStringLiteral("Pace the replies at this baud rate; 0 sends at once (default 9600)."), QStringLiteral("rate"), QStringLiteral("9600"));
-    const QCommandLineOption chunksOpt(QStringLiteral("chunks"), QStringLiteral("Send the replies in random small chunks."));
-    const QCommandLineOption silentAfterOpt(QStringLiteral("silent-after"), QStringLiteral("Stop answering after this many seconds."), QStringLiteral("s"));
-    const QCommandLineOption silentForOpt(QStringLiteral("silent-for"), QStringLiteral("Answer again after this many silent seconds."), QStringLiteral("s"));
-    const QCommandLineOption garbageOpt(QStringLiteral("garbage"), QStringLiteral("Send junk between frames."));
-    const QCommandLineOption corruptOpt(QStringLiteral("corrupt-every"), QStringLiteral("Damage every n-th frame."), QStringLiteral("n"));
-    const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Seed of the random faults and chunks."), QStringLiteral("n"), QStringLiteral("1"));
-    const QCommandLineOption logEntriesOpt(QStringLiteral("log-entries"), QStringLiteral("Runs in the logbook at start (default 250)."), QStringLiteral("n"), QStringLiteral("250"));
-    const QCommandLineOption logBadCheckOpt(QStringLiteral("log-bad-check"), QStringLiteral("Send logbook entry n with a wrong check number."), QStringLiteral("n"));
-    const QCommandLineOption logNoEndOpt(QStringLiteral("log-no-end"), QStringLiteral("End no logbook read with its end frame."));
-    const QCommandLineOption verboseOpt(QStringLiteral("verbose"), QStringLiteral("Log every command received to stderr, with its fields (CR written as \\r)."));
-    const QCommandLineOption dcfOpt(QStringLiteral("dcf-seconds"), QStringLiteral("End the time-signal indicator this many seconds after it started (default 30)."), QStringLiteral("s"), QStringLiteral("30"));
+    parser.setApplicationDescription(QStringLiteral("Simulierte Virelta-Steuerung an einem Pseudo-Terminal."));
+    const QCommandLineOption deviceOpt(QStringLiteral("device"), QStringLiteral("Diese serielle Schnittstelle statt eines Pseudo-Terminals benutzen."), QStringLiteral("Pfad"));
+    const QCommandLineOption linkOpt(QStringLiteral("link"), QStringLiteral("Pfad als symbolischen Link auf das Leitungsende anlegen (bleibt über Neustarts gleich)."), QStringLiteral("Pfad"));
+    const QCommandLineOption kindOpt(QStringLiteral("kind"), QStringLiteral("conservatory (Wintergarten, Vorgabe), shading (Beschattung) oder plain (ohne Sensoren)."), QStringLiteral("Art"), QStringLiteral("conservatory"));
+    const QCommandLineOption motorsOpt(QStringLiteral("motors"), QStringLiteral("Zahl der Motoren 1-8 (Vorgabe 8)."), QStringLiteral("n"), QStringLiteral("8"));
+    const QCommandLineOption timesOpt(QStringLiteral("times"), QStringLiteral("Schaltzeiten je Tag 1-8 (Vorgabe 8)."), QStringLiteral("n"), QStringLiteral("8"));
+    const QCommandLineOption identityOpt(QStringLiteral("identity"), QStringLiteral("Kennung; ersetzt --kind, --motors und --times."), QStringLiteral("Text"));
+    const QCommandLineOption firmwareOpt(QStringLiteral("firmware"), QStringLiteral("Firmware-Text (Vorgabe 5.509)."), QStringLiteral("Text"), QStringLiteral("5.509"));
+    const QCommandLineOption noSignalOpt(QStringLiteral("no-time-signal"), QStringLiteral("Das Datum 01.01.00 melden: noch kein DCF77-Zeitsignal empfangen."));
+    const QCommandLineOption baudOpt(QStringLiteral("baud"), QStringLiteral("Antworten mit dieser Baudrate senden; 0 sendet sofort (Vorgabe 9600)."), QStringLiteral("Baud"), QStringLiteral("9600"));
+    const QCommandLineOption chunksOpt(QStringLiteral("chunks"), QStringLiteral("Antworten in zufälligen kleinen Stücken senden."));
+    const QCommandLineOption latencyOpt(QStringLiteral("latency-ms"), QStringLiteral("Wie ein USB-Adapter kurze Antworten N ms zurückhalten (volle Pakete zu 62 Zeichen gehen sofort)."), QStringLiteral("N"));
+    const QCommandLineOption silentAfterOpt(QStringLiteral("silent-after"), QStringLiteral("Nach so vielen Sekunden nicht mehr antworten."), QStringLiteral("s"));
+    const QCommandLineOption silentForOpt(QStringLiteral("silent-for"), QStringLiteral("Nach so vielen stummen Sekunden wieder antworten."), QStringLiteral("s"));
+    const QCommandLineOption garbageOpt(QStringLiteral("garbage"), QStringLiteral("Zeichenmüll zwischen die Antworten senden."));
+    const QCommandLineOption corruptOpt(QStringLiteral("corrupt-every"), QStringLiteral("Jede n-te Antwort beschädigen."), QStringLiteral("n"));
+    const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Startwert der zufälligen Fehler und Stücke."), QStringLiteral("n"), QStringLiteral("1"));
+    const QCommandLineOption logEntriesOpt(QStringLiteral("log-entries"), QStringLiteral("Einträge im Logbuch beim Start (Vorgabe 250)."), QStringLiteral("n"), QStringLiteral("250"));
+    const QCommandLineOption logBadCheckOpt(QStringLiteral("log-bad-check"), QStringLiteral("Logbuch-Eintrag n mit falscher Prüfzahl senden."), QStringLiteral("n"));
+    const QCommandLineOption logNoEndOpt(QStringLiteral("log-no-end"), QStringLiteral("Kein Lesen des Logbuchs mit dem Ende-Eintrag abschließen."));
+    const QCommandLineOption verboseOpt(QStringLiteral("verbose"), QStringLiteral("Jeden empfangenen Befehl mit seinen Feldern auf stderr protokollieren (CR als \\r geschrieben)."));
+    const QCommandLineOption dcfOpt(QStringLiteral("dcf-seconds"), QStringLiteral("Den DCF-77 Empfangs-Indikator so viele Sekunden nach dem Start beenden (Vorgabe 30)."), QStringLiteral("s"), QStringLiteral("30"));
     parser.addOptions({deviceOpt, linkOpt, kindOpt, motorsOpt, timesOpt, identityOpt, firmwareOpt, noSignalOpt, baudOpt,
                        chunksOpt, silentAfterOpt, silentForOpt, garbageOpt, corruptOpt, seedOpt, verboseOpt, dcfOpt});
     parser.addOptions({logEntriesOpt, logBadCheckOpt, logNoEndOpt});
-    const QCommandLineOption memoryOpt(QStringLiteral("memory"), QStringLiteral("Load the settings memory from this file (as --dump writes it)."), QStringLiteral("file"));
-    const QCommandLineOption dumpOpt(QStringLiteral("dump"), QStringLiteral("Write the settings memory to this file on exit."), QStringLiteral("file"));
-    const QCommandLineOption badSumOpt(QStringLiteral("bad-sum"), QStringLiteral("Send frame N of TAG with a wrong check number."), QStringLiteral("TAG:N"));
-    const QCommandLineOption loseLastOpt(QStringLiteral("lose-last-sfs"), QStringLiteral("Never send the last switching time."));
-    const QCommandLineOption noAckOpt(QStringLiteral("no-ack"), QStringLiteral("Take upload block N but do not acknowledge it."), QStringLiteral("n"));
-    const QCommandLineOption rejectOpt(QStringLiteral("reject"), QStringLiteral("Acknowledge upload block N with a failure."), QStringLiteral("n"));
-    const QCommandLineOption dropOpt(QStringLiteral("drop-record"), QStringLiteral("Acknowledge upload record N (overall, or the N-th of TAG) without storing it."), QStringLiteral("[TAG:]N"));
-    const QCommandLineOption noiseOpt(QStringLiteral("noise"), QStringLiteral("Send each download frame that has a check number with a wrong one at chance P (0-1, drawn from --seed)."), QStringLiteral("P"));
-    const QCommandLineOption lateAckOpt(QStringLiteral("late-ack"), QStringLiteral("After the last upload block, send a stray acknowledgement in front of the reply to the next command."));
-    const QCommandLineOption paceInputOpt(QStringLiteral("pace-input"), QStringLiteral("Pace the PC's characters at the baud rate too, to the millisecond (for measurements)."));
-    parser.addOptions({paceInputOpt, memoryOpt, dumpOpt, badSumOpt, loseLastOpt, noAckOpt, rejectOpt, dropOpt, noiseOpt, lateAckOpt});
+    const QCommandLineOption memoryOpt(QStringLiteral("memory"), QStringLiteral("Den Einstellungsspeicher aus dieser Datei laden (wie --dump sie schreibt)."), QStringLiteral("Datei"));
+    const QCommandLineOption dumpOpt(QStringLiteral("dump"), QStringLiteral("Den Einstellungsspeicher beim Beenden in diese Datei schreiben."), QStringLiteral("Datei"));
+    const QCommandLineOption badSumOpt(QStringLiteral("bad-sum"), QStringLiteral("Antwort N des Kürzels TAG mit falscher Prüfzahl senden."), QStringLiteral("TAG:N"));
+    const QCommandLineOption loseLastOpt(QStringLiteral("lose-last-sfs"), QStringLiteral("Die letzte Schaltzeit nie senden."));
+    const QCommandLineOption noAckOpt(QStringLiteral("no-ack"), QStringLiteral("Übertragungsblock N annehmen, aber nicht quittieren."), QStringLiteral("n"));
+    const QCommandLineOption rejectOpt(QStringLiteral("reject"), QStringLiteral("Übertragungsblock N mit einem Fehler quittieren."), QStringLiteral("n"));
+    const QCommandLineOption dropOpt(QStringLiteral("drop-record"), QStringLiteral("Datensatz N der Übertragung (insgesamt, oder den N-ten des Kürzels TAG) quittieren, ohne ihn zu speichern."), QStringLiteral("[TAG:]N"));
+    const QCommandLineOption noiseOpt(QStringLiteral("noise"), QStringLiteral("Jede Antwort beim Lesen, die eine Prüfzahl trägt, mit der Wahrscheinlichkeit P (0-1, aus --seed) mit falscher Prüfzahl senden."), QStringLiteral("P"));
+    const QCommandLineOption lateAckOpt(QStringLiteral("late-ack"), QStringLiteral("Nach dem letzten Übertragungsblock eine verirrte Quittung vor die Antwort auf den nächsten Befehl setzen."));
+    const QCommandLineOption paceInputOpt(QStringLiteral("pace-input"), QStringLiteral("Auch die Zeichen des PCs millisekundengenau mit der Baudrate zustellen (für Messungen)."));
+    parser.addOptions({latencyOpt, paceInputOpt, memoryOpt, dumpOpt, badSumOpt, loseLastOpt, noAckOpt, rejectOpt, dropOpt, noiseOpt, lateAckOpt});
     if (auto exitCode = lumivox::readCommandLine(parser, app.arguments()))
         return *exitCode;
 
@@ -282,7 +327,7 @@ int main(int argc, char** argv)
     else if (kind == QLatin1String("plain"))
         config.kind = virelta_sim::Kind::Plain;
     else {
-        std::fprintf(stderr, "virelta-sim: unknown kind %s\n", qPrintable(kind));
+        std::fprintf(stderr, "virelta-sim: unbekannte Art %s (conservatory, shading oder plain)\n", qPrintable(kind));
         return 64;
     }
     config.identity = parser.isSet(identityOpt)
@@ -313,9 +358,9 @@ int main(int argc, char** argv)
     if (parser.isSet(badSumOpt)) {
         const QString value = parser.value(badSumOpt);
         if (!readTagged(value, memoryFaults.badSumTag, memoryFaults.badSumFrame) || memoryFaults.badSumTag.empty())
-            return refuse(badSumOpt, value, "expected TAG:N, TAG a download tag, N from 1");
+            return refuse(badSumOpt, value, "erwartet TAG:N, TAG ein Kürzel beim Lesen, N ab 1");
         if (!virelta_sim::SettingsMemory::checkedTag(memoryFaults.badSumTag))
-            return refuse(badSumOpt, value, "the frames of this tag carry no check number");
+            return refuse(badSumOpt, value, "die Antworten dieses Kürzels tragen keine Prüfzahl");
     }
     memoryFaults.loseLastSchedule = parser.isSet(loseLastOpt);
     memoryFaults.noAckBlock = parser.value(noAckOpt).toInt();
@@ -323,28 +368,36 @@ int main(int argc, char** argv)
     if (parser.isSet(dropOpt)) {
         const QString value = parser.value(dropOpt);
         if (!readTagged(value, memoryFaults.dropRecordTag, memoryFaults.dropRecord))
-            return refuse(dropOpt, value, "expected N or TAG:N, TAG a download tag, N from 1");
+            return refuse(dropOpt, value, "erwartet N oder TAG:N, TAG ein Kürzel beim Lesen, N ab 1");
+    }
+    int latencyMs = 0;
+    if (parser.isSet(latencyOpt)) {
+        const QString value = parser.value(latencyOpt);
+        bool ok = false;
+        latencyMs = value.toInt(&ok);
+        if (!ok || latencyMs < 0 || latencyMs > 1000)
+            return refuse(latencyOpt, value, "erwartet Millisekunden von 0 bis 1000");
     }
     if (parser.isSet(noiseOpt)) {
         const QString value = parser.value(noiseOpt);
         bool ok = false;
         memoryFaults.noise = value.toDouble(&ok);
         if (!ok || !(memoryFaults.noise >= 0 && memoryFaults.noise <= 1))
-            return refuse(noiseOpt, value, "expected a chance from 0 to 1");
+            return refuse(noiseOpt, value, "erwartet eine Wahrscheinlichkeit von 0 bis 1");
     }
     memoryFaults.lateAck = parser.isSet(lateAckOpt);
 
     Line line;
     const bool opened = parser.isSet(deviceOpt) ? openDevice(line, parser.value(deviceOpt)) : openPseudoTerminal(line);
     if (!opened) {
-        std::fprintf(stderr, "virelta-sim: cannot open the line: %s\n", std::strerror(errno));
+        std::fprintf(stderr, "virelta-sim: Leitung kann nicht geöffnet werden: %s\n", std::strerror(errno));
         return 1;
     }
     QString linkPath = parser.value(linkOpt);
     if (!linkPath.isEmpty()) {
         QFile::remove(linkPath);
         if (!QFile::link(line.path, linkPath)) {
-            std::fprintf(stderr, "virelta-sim: cannot create the link %s\n", qPrintable(linkPath));
+            std::fprintf(stderr, "virelta-sim: Link %s kann nicht angelegt werden\n", qPrintable(linkPath));
             return 1;
         }
     }
@@ -363,11 +416,13 @@ int main(int argc, char** argv)
         QFile file(parser.value(memoryOpt));
         int badLine = 0;
         if (!file.open(QIODevice::ReadOnly) || !controller.memory().load(file.readAll().toStdString(), &badLine)) {
-            std::fprintf(stderr, "virelta-sim: cannot load the memory %s (line %d)\n", qPrintable(file.fileName()), badLine);
+            std::fprintf(stderr, "virelta-sim: Speicherdatei %s kann nicht geladen werden (Zeile %d)\n", qPrintable(file.fileName()), badLine);
             return 1;
         }
     }
     Pacer pacer(line.fd, parser.value(baudOpt).toInt(), parser.isSet(chunksOpt), config.seed, parser.isSet(paceInputOpt));
+    if (latencyMs > 0)
+        pacer.setAdapterLatency(latencyMs);
     QElapsedTimer clock;
     clock.start();
 
@@ -426,7 +481,7 @@ int main(int argc, char** argv)
     if (parser.isSet(dumpOpt)) {
         QFile file(parser.value(dumpOpt));
         if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::fromStdString(controller.memory().dump())) < 0)
-            std::fprintf(stderr, "virelta-sim: cannot write the memory %s\n", qPrintable(file.fileName()));
+            std::fprintf(stderr, "virelta-sim: Speicherdatei %s kann nicht geschrieben werden\n", qPrintable(file.fileName()));
     }
     if (!linkPath.isEmpty())
         QFile::remove(linkPath);
