@@ -79,10 +79,12 @@ StatusReport probeStatus(const QString& device, int timeoutMs, std::unique_ptr<L
 
 QString formatStatus(const StatusReport& r)
 {
+    // The longest label, "Beschattungssensoren (S):", and a blank.
+    constexpr int kLabelWidth = 26;
     QString out;
     // A reply that did not come shows as "-", not as an empty line.
     auto line = [&out](const QString& name, const QString& value) {
-        out += name.leftJustified(22) + (value.isEmpty() ? QStringLiteral("-") : withVisibleControls(value)) +
+        out += name.leftJustified(kLabelWidth) + (value.isEmpty() ? QStringLiteral("-") : withVisibleControls(value)) +
                QLatin1Char('\n');
     };
     auto yesNo = [](bool on) { return on ? QStringLiteral("ja") : QStringLiteral("nein"); };
@@ -106,7 +108,7 @@ QString formatStatus(const StatusReport& r)
         const DeviceFeatures& f = r.features;
         line(QStringLiteral("Motoren:"), QString::number(f.MotorCount));
         line(QStringLiteral("Schaltzeiten je Tag:"), QString::number(f.TimesPerDay));
-        line(QStringLiteral("Sensoren (S):"), yesNo(f.ShadingSensors));
+        line(QStringLiteral("Beschattungssensoren (S):"), yesNo(f.ShadingSensors));
         line(QStringLiteral("Wintergarten (W):"), yesNo(f.Conservatory));
         line(QStringLiteral("Tast-Automatik (T):"), yesNo(f.PushButtonAutomatic));
         line(QStringLiteral("Gruppen (G):"), yesNo(f.GroupControl));

@@ -222,7 +222,7 @@ TEST_F(EndToEnd, CliExitCodes)
         const char* err;       // in stderr
     };
     const Case cases[] = {
-        {{QStringLiteral("--baud"), QStringLiteral("0")}, 0, "Kennung:              VWS 880 W 8 8STG\n", ""},
+        {{QStringLiteral("--baud"), QStringLiteral("0")}, 0, "Kennung:                  VWS 880 W 8 8STG\n", ""},
         {{QStringLiteral("--silent-after"), QStringLiteral("0")}, 2, "Keine Verbindung\n", ""},
         {{}, 1, "", "/none: "},   // the device, then the system's own text
         {{QStringLiteral("--identity"), QStringLiteral("MX512   W 8 9STG")}, 3, "nicht unterst\xc3\xbctzt",

@@ -65,14 +65,16 @@ TEST(StatusProbe, SaysWhatIsWrongAndKeepsLineBytesOffTheTerminal)
         return payloads;
     };
     const Case cases[] = {
+        {"the feature letters in words, the longest label still followed by a blank", good,
+         {QStringLiteral("Beschattungssensoren (S): ja\n"), QStringLiteral("Wintergarten (W):         nein\n")}},
         {"firmware text that is no version", with("sfi", "5.5x9"),
-         {QStringLiteral("Firmware:             V5.5x9 (keine Versionsnummer der Form 5.509)\n")}},
+         {QStringLiteral("Firmware:                 V5.5x9 (keine Versionsnummer der Form 5.509)\n")}},
         {"live values that are no numbers", with("skd", "12,zw\xF6lf,"),
-         {QStringLiteral("Live-Werte:           nicht lesbar, \u201Ezw\u00F6lf\u201C ist keine Zahl\n")}},
+         {QStringLiteral("Live-Werte:               nicht lesbar, \u201Ezw\u00F6lf\u201C ist keine Zahl\n")}},
         {"escape sequences in the identity and date", with("sdt", "\x1B[2J\x1B]0;owned\x07"),
-         {QStringLiteral("Datum:                \u241B[2J\u241B]0;owned\u2407\n")}},
+         {QStringLiteral("Datum:                    \u241B[2J\u241B]0;owned\u2407\n")}},
         {"a line break in the time", with("sti", "12:00\r\nKennung: gef\xE4lscht"),
-         {QStringLiteral("Uhrzeit:              12:00\u240D\u240AKennung: gef\u00E4lscht\n")}},
+         {QStringLiteral("Uhrzeit:                  12:00\u240D\u240AKennung: gef\u00E4lscht\n")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
