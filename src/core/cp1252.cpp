@@ -1,5 +1,7 @@
 #include "core/cp1252.h"
 
+#include <cstdio>
+
 namespace lumivox::cp1252 {
 
 namespace {
@@ -69,6 +71,22 @@ std::optional<std::string> fromUtf8(std::string_view bytes)
         i += static_cast<size_t>(length);
     }
     return out;
+}
+
+std::string visibleControl(char32_t c)
+{
+    if (c < 0x20 || c == 0x7F) {
+        // U+2400 + c, and U+2421 for DEL: three bytes of UTF-8 either way.
+        const char32_t picture = c == 0x7F ? 0x2421 : 0x2400 + c;
+        return {static_cast<char>(0xE0 | (picture >> 12)), static_cast<char>(0x80 | ((picture >> 6) & 0x3F)),
+                static_cast<char>(0x80 | (picture & 0x3F))};
+    }
+    if (c >= 0x80 && c < 0xA0) {
+        char text[8];
+        std::snprintf(text, sizeof text, "<%02X>", static_cast<unsigned>(c));
+        return text;
+    }
+    return {};
 }
 
 }  // namespace lumivox::cp1252

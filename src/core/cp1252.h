@@ -21,4 +21,10 @@ std::optional<uint8_t> fromUnicode(char32_t codePoint);
 // cannot hold become "?".
 std::optional<std::string> fromUtf8(std::string_view bytes);
 
+// How a control character is shown where a person reads text from the line
+// or a file (a terminal, a one-line label, a report), in UTF-8: the Unicode
+// control pictures for C0 and DEL ("\u241B" for ESC), "<8D>" for the C1
+// range. Empty for every other code point, which shows as itself.
+std::string visibleControl(char32_t codePoint);
+
 }  // namespace lumivox::cp1252

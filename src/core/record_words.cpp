@@ -1,7 +1,5 @@
 #include "core/record_words.h"
 
-#include <cstdio>
-
 #include "core/cp1252.h"
 
 namespace lumivox::words {
@@ -48,21 +46,54 @@ constexpr FieldWords kFields[] = {
     {"Temperatur", "Temperatur", "°C"},
     {"Von", "von"},
     {"Bis", "bis"},
-    {"Helligkeit", "Lux", " Lux"},
-    {"Geschwindigkeit", "Wind", " km/h"},
-    {"Bei_Auf", "Reversierzeit bei Auf", "s"},
-    {"Bei_Ab", "Reversierzeit bei Ab", "s"},
-    {"SollTemperatur", "Solltemperatur"},
+    // A value of the sensor, not lux, whatever the caption says.
+    {"Helligkeit", "Grenz-Lux-Wert"},
+    {"Geschwindigkeit", "Windgeschwindigkeit", " km/h"},
+    {"Bei_Auf", "Rücklauf nach einer Aufwärtsbewegung", "s"},
+    {"Bei_Ab", "Rücklauf nach einer Abwärtsbewegung", "s"},
+    {"SollTemperatur", "Soll-Temperatur"},
     {"Regelbereich", "Regelbereich"},
-    {"MaxStellzeit", "max. Stellzeit"},
-    {"Schritte", "Schritte"},
+    {"MaxStellzeit", "Max. Stellzeit"},
+    {"Schritte", "Anzahl Schritte"},
     {"Gr_KL", "Auslösung"},
     {"Schwelle1", "Schwelle 1"},
     {"Schwelle2", "Schwelle 2"},
-    {"TagNacht", "Tag/Nacht"},
+    {"TagNacht", "Tag / Nacht"},
     {"Betriebsart", "Betriebsart"},
-    {"TagTemperatur", "Tagtemperatur"},
-    {"NachtTemperatur", "Nachttemperatur"},
+    {"TagTemperatur", "Tag-Temperatur"},
+    {"NachtTemperatur", "Nacht-Temperatur"},
+    // The parameters, by their file keys.
+    {"Offset_AT", "Offset Außentemperatur"},
+    {"Offset_IT", "Offset Innentemperatur"},
+    {"Aktives_Profil", "Aktives Profil"},
+    {"Heizungs-Hysterese", "Schalt-Hysterese Heizung"},
+};
+
+// Where an editor's caption for a field differs from the word above.
+struct KindFieldWords {
+    const char* stem;
+    const char* key;
+    const char* label;   // UTF-8
+};
+
+constexpr KindFieldWords kKindFields[] = {
+    {"Schaltzeit", "Dauer", "Schaltdauer"},
+    {"Beschattung", "Dauer", "Aktivierungszeit"},
+    {"DaemmerungMorgen", "Von", "aktiviert ab"},
+    {"DaemmerungMorgen", "Dauer", "Aktivierungszeit"},
+    {"DaemmerungAbend", "Von", "aktiviert ab"},
+    {"DaemmerungAbend", "Dauer", "Aktivierungszeit"},
+    {"TastAutomatik", "Dauer", "Aktivierungszeit"},
+    {"ProportionaleTemperatursteuerung", "Richtung", "Aktivierungsrichtung"},
+    {"InnenTemperatursteuerung", "Schwelle1", "Temperatur-Schwelle 1"},
+    {"InnenTemperatursteuerung", "Schwelle2", "Temperatur-Schwelle 2"},
+    {"InnenTemperatursteuerung", "Dauer", "Stellzeit"},
+    {"AussenTemperatursteuerung", "Schwelle1", "Temperatur-Schwelle 1"},
+    {"AussenTemperatursteuerung", "Schwelle2", "Temperatur-Schwelle 2"},
+    {"AussenTemperatursteuerung", "Dauer", "Stellzeit"},
+    {"FeuchtigkeitsSteuerung", "Schwelle1", "Feuchte-Schwelle 1"},
+    {"FeuchtigkeitsSteuerung", "Schwelle2", "Feuchte-Schwelle 2"},
+    {"FeuchtigkeitsSteuerung", "Dauer", "Stellzeit"},
 };
 
 const FieldWords* fieldWords(std::string_view key)
@@ -95,13 +126,10 @@ std::string utf8(std::string_view windows1252)
     out.reserve(windows1252.size());
     for (char byte : windows1252) {
         const char32_t c = cp1252::toUnicode(static_cast<uint8_t>(byte));
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(static_cast<uint8_t>(byte)));
-            out += escaped;
-        } else {
+        if (const std::string shown = cp1252::visibleControl(c); !shown.empty())
+            out += shown;
+        else
             appendUtf8(out, c);
-        }
     }
     return out;
 }
@@ -148,6 +176,14 @@ std::string fieldLabel(std::string_view key)
 {
     const FieldWords* f = fieldWords(key);
     return f ? f->label : std::string(key);
+}
+
+std::string fieldLabel(std::string_view stem, std::string_view key)
+{
+    for (const KindFieldWords& k : kKindFields)
+        if (stem == k.stem && key == k.key)
+            return k.label;
+    return fieldLabel(key);
 }
 
 std::string value(std::string_view key, Conversion conversion, const ItemList& (*items)(), int32_t index)

@@ -13,8 +13,9 @@
 
 namespace lumivox::words {
 
-// Windows-1252 bytes as UTF-8; bytes below 0x20, 0x7F and the undefined
-// bytes become "\xNN", so a name cannot move a terminal's cursor.
+// Windows-1252 bytes as UTF-8, control characters shown as every command
+// shows them (cp1252::visibleControl), so a name cannot move a terminal's
+// cursor.
 std::string utf8(std::string_view windows1252);
 
 // "Motor 3 \"Bad\"".
@@ -29,8 +30,13 @@ std::string automaticPlace(std::string_view stem, const SettingsImage& image, in
 std::string switchingPlace(const SettingsImage& image, int day, int motor, int number);
 std::string switchingSlot(const SettingsImage& image, int day, int motor, int number);
 
-// The editor's name of a field: "Temperatur", "Lux", "Schwelle 1", ...
+// The editor's name of a field, or of a parameter by its file key:
+// "Temperatur", "Grenz-Lux-Wert", "Offset Außentemperatur", ...
 std::string fieldLabel(std::string_view key);
+// The same as the mask of one kind (its file stem, or "Schaltzeit") names
+// it: "Aktivierungszeit" for the shading's run time, "Stellzeit" for the
+// indoor temperature's.
+std::string fieldLabel(std::string_view stem, std::string_view key);
 // A stored index as its selector shows it, with the unit the mask's label
 // carries: "25°C", "10:00", "40s", "↑", "Heizbetrieb". An index outside the
 // item list shows its file value and says so.

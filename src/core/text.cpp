@@ -29,15 +29,11 @@ QString withVisibleControls(const QString& text)
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20)
-            out += QChar(char16_t(0x2400 + u));   // the Unicode control pictures
-        else if (u == 0x7F)
-            out += QChar(char16_t(0x2421));
-        else if (u >= 0x80 && u < 0xA0)
-            out += QStringLiteral("<%1>").arg(int(u), 2, 16, QLatin1Char('0')).toUpper();
-        else
+        const std::string shown = cp1252::visibleControl(c.unicode());
+        if (shown.empty())
             out += c;
+        else
+            out += QString::fromStdString(shown);
     }
     return out;
 }

@@ -19,15 +19,16 @@ public:
         out_.push_back({group, place + ": " + before + kArrow + after});
     }
 
+    // stem names the mask whose captions the fields take.
     template <typename Record>
-    void fields(const std::string& group, const std::string& place, std::span<const FieldSpec<Record>> specs,
-                const Record& before, const Record& after)
+    void fields(const std::string& group, std::string_view stem, const std::string& place,
+                std::span<const FieldSpec<Record>> specs, const Record& before, const Record& after)
     {
         for (const FieldSpec<Record>& f : specs) {
             const int32_t a = before.*f.member;
             const int32_t b = after.*f.member;
             if (a != b)
-                add(group, place, words::fieldLabel(f.key) + " " + words::value(f, a), words::value(f, b));
+                add(group, place, words::fieldLabel(stem, f.key) + " " + words::value(f, a), words::value(f, b));
         }
     }
 
@@ -61,7 +62,7 @@ void compareSwitchingTimes(Collector& c, const SettingsImage& a, const SettingsI
                 std::span<const FieldSpec<rec::Schaltzeit>> rest(tables::kSchaltzeitFields);
                 if (cellBefore != cellAfter)
                     rest = rest.subspan(2);
-                c.fields(group, place, rest, x, y);
+                c.fields(group, "Schaltzeit", place, rest, x, y);
             }
 }
 
@@ -71,8 +72,8 @@ void compareAutomatics(Collector& c, const SettingsImage& a, const SettingsImage
         const std::string group = words::kindTitle(kind.stem);
         for (int p = 0; p < kProfiles; ++p)
             for (int m = 0; m < kMotors; ++m)
-                c.fields(group, words::automaticPlace(kind.stem, a, p, m), kind.fields, (a.*kind.records)[p][m],
-                         (b.*kind.records)[p][m]);
+                c.fields(group, kind.stem, words::automaticPlace(kind.stem, a, p, m), kind.fields,
+                         (a.*kind.records)[p][m], (b.*kind.records)[p][m]);
     });
 }
 
@@ -87,7 +88,7 @@ void compareSingles(Collector& c, const SettingsImage& a, const SettingsImage& b
         const int32_t y = b.Parameter.*f.member;
         const Conversion conversion{Codec::Offset, f.offset};
         if (x != y)
-            c.add("Parameter", "Parameter", std::string(f.key) + " " + words::value(f.key, conversion, f.items, x),
+            c.add("Parameter", "Parameter", words::fieldLabel(f.key) + " " + words::value(f.key, conversion, f.items, x),
                   words::value(f.key, conversion, f.items, y));
     }
     for (int g = 0; g < 4; ++g) {

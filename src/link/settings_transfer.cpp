@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/text.h"
+#include "link/upload_preview.h"
 
 namespace lumivox {
 
@@ -203,6 +204,8 @@ SettingsUpload::Start SettingsUpload::start()
                                         ControllerLink::Phase::AfterCounters);
     keep_.clear();
     rejected_ = 0;
+    taken_ = 0;
+    rejectedTitles_.clear();
     emit started(wire::uploadMaximum(link_.features()));
     watch_.start();
     sendNext();
@@ -227,10 +230,13 @@ void SettingsUpload::onAcknowledgement(const ReplyFrame& frame)
     }
     const wire::UploadBlock& sent = plan_[next_ - 1];
     const bool taken = a.taken;
-    if (!taken) {
+    if (taken) {
+        ++taken_;
+    } else {
         link_.setPanel(5, text(a.failure));
         keep_.insert(keep_.end(), sent.flags.begin(), sent.flags.end());
         ++rejected_;
+        rejectedTitles_ << QString::fromStdString(uploadBlockTitle(sent));
     }
     emit acknowledged(sent, taken);
     if (!a.last) {

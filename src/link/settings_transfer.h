@@ -95,6 +95,10 @@ public:
     bool running() const { return running_; }
     // The blocks of the running (or last) upload.
     const std::vector<wire::UploadBlock>& plan() const { return plan_; }
+    // Of the running (or last) upload: the blocks the controller took, and
+    // the ones it refused, in the words of their masks ("Beschattung").
+    int takenBlocks() const { return taken_; }
+    const QStringList& rejectedBlocks() const { return rejectedTitles_; }
 
 signals:
     void started(int maximum);
@@ -117,6 +121,8 @@ private:
     std::size_t next_ = 0;
     std::vector<wire::FlagRef> keep_;
     int rejected_ = 0;
+    int taken_ = 0;
+    QStringList rejectedTitles_;
     bool running_ = false;
 };
 

@@ -16,7 +16,8 @@ constexpr double kBaud = 9600;
 std::string switchingValues(const rec::Schaltzeit& e)
 {
     using tables::kSchaltzeitFields;
-    return words::switchingTime(e) + ", " + words::fieldLabel("Dauer") + " " + words::value(kSchaltzeitFields[2], e.Dauer) +
+    return words::switchingTime(e) + ", " + words::fieldLabel("Schaltzeit", "Dauer") + " " +
+           words::value(kSchaltzeitFields[2], e.Dauer) +
            ", Gruppe " + words::dayGroup(e.Gruppe) + ", Funktion " + words::value(kSchaltzeitFields[4], e.Funktion);
 }
 
@@ -34,7 +35,7 @@ std::string automaticText(const SettingsImage& image, const int32_t* changed, in
         for (const auto& field : kind.fields) {
             text += separator;
             if (std::string_view(field.key) != "EinAus")
-                text += words::fieldLabel(field.key) + " ";
+                text += words::fieldLabel(kind.stem, field.key) + " ";
             text += words::value(field, record.*field.member);
             separator = ", ";
         }
@@ -61,25 +62,25 @@ std::string groupsText(const SettingsImage& image)
     return text;
 }
 
-std::string parameterText(const SettingsImage& image, int step)
+const tables::ParameterField* parameterField(int step)
 {
     for (const wire::ParameterCodec& codec : wire::parameterCodecs()) {
         if (codec.uploadStep != step)
             continue;
         for (const tables::ParameterField& f : tables::kParameterFields)
             if (f.member == codec.member)
-                return std::string(f.key) + " " +
-                       words::value(f.key, {Codec::Offset, f.offset}, f.items, image.Parameter.*f.member);
+                return &f;
     }
-    return {};
+    return nullptr;
 }
 
-// "Tx Schaltzeiten Montag    " -> "Schaltzeiten Montag".
-std::string blockTitle(const std::string& status)
+std::string parameterText(const SettingsImage& image, int step)
 {
-    std::string title = status.rfind("Tx ", 0) == 0 ? status.substr(3) : status;
-    title.erase(title.find_last_not_of(' ') + 1);
-    return words::utf8(title);
+    const tables::ParameterField* f = parameterField(step);
+    if (!f)
+        return {};
+    return words::fieldLabel(f->key) + " " +
+           words::value(f->key, {Codec::Offset, f->offset}, f->items, image.Parameter.*f->member);
 }
 
 std::string seconds(double s)
@@ -100,6 +101,21 @@ std::string count(std::size_t n, const char* one, const char* many)
 
 }  // namespace
 
+std::string uploadBlockTitle(const wire::UploadBlock& block)
+{
+    const std::string_view tag = block.keys.empty() ? std::string_view() : block.keys.front().tag;
+    if (const wire::AutomaticCodec* c = wire::automaticCodec(tag))
+        return words::kindTitle(c->stem);
+    if (const tables::ParameterField* f = parameterField(block.step))
+        return words::fieldLabel(f->key);
+    if (tag == "sgz")
+        return "Gruppen-Zentralsteuerung";
+    // "Tx Schaltzeiten Montag    " -> "Schaltzeiten Montag"; "Motor-Namen", "Alarm-Setup".
+    std::string title = block.status.rfind("Tx ", 0) == 0 ? block.status.substr(3) : block.status;
+    title.erase(title.find_last_not_of(' ') + 1);
+    return words::utf8(title);
+}
+
 UploadPreview previewUpload(const SettingsImage& original, const DeviceFeatures& features)
 {
     // FlagRef points into an image it may write; this copy is never written.
@@ -108,11 +124,12 @@ UploadPreview previewUpload(const SettingsImage& original, const DeviceFeatures&
     UploadPreview preview;
     for (const wire::UploadBlock& block : wire::uploadPlan(image, features)) {
         PreviewBlock& b = preview.blocks.emplace_back();
-        b.title = blockTitle(block.status);
+        b.title = uploadBlockTitle(block);
         b.characters = block.wire.size();
         b.alwaysSent = block.flags.empty();
         for (std::size_t i = 0; i < block.records.size(); ++i) {
             PreviewRecord& r = b.records.emplace_back();
+            r.key = block.keys[i];
             r.wire = block.records[i];
             if (i < block.flags.size()) {
                 const wire::FlagRef& f = block.flags[i];

@@ -8,17 +8,19 @@
 
 #include "core/settings_image.h"
 #include "link/features.h"
+#include "link/settings_wire.h"
 
 namespace lumivox {
 
 struct PreviewRecord {
+    wire::RecordKey key;
     std::string text;       // UTF-8
     std::string wire;       // the exact bytes the upload writes for it
     bool closing = false;   // the block's closing record, sent whether flagged or not
 };
 
 struct PreviewBlock {
-    std::string title;      // UTF-8: "Schaltzeiten Montag", "Motor-Namen", ...
+    std::string title;      // UTF-8: uploadBlockTitle()
     bool alwaysSent = false;   // names, alarm, groups and parameters carry no flags
     std::size_t characters = 0;
     std::vector<PreviewRecord> records;
@@ -32,6 +34,10 @@ struct UploadPreview {
 };
 
 UploadPreview previewUpload(const SettingsImage& image, const DeviceFeatures& features);
+
+// A block of the upload by what it carries, in the words of its mask:
+// "Schaltzeiten Montag", "Beschattung", "Offset Außentemperatur".
+std::string uploadBlockTitle(const wire::UploadBlock& block);
 
 // The preview as the dialog and "lumivox-cli upload --dry-run" show it.
 std::string describe(const UploadPreview& preview);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/record_words.h"
 #include "core/text.h"
 
 using namespace lumivox;
@@ -32,4 +33,14 @@ TEST(Text, ControlCharactersBecomeVisible)
     };
     for (const auto& c : cases)
         EXPECT_EQ(withVisibleControls(fromWindows1252(c.bytes)), c.shown) << c.bytes;
+}
+
+// Reports in words (a diff, an upload preview) and the messages of the
+// window and the commands show a control character alike.
+TEST(Text, ReportsShowControlsAsMessagesDo)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        EXPECT_EQ(words::utf8(one), withVisibleControls(fromWindows1252(one)).toStdString()) << byte;
+    }
 }

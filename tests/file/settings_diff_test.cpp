@@ -36,7 +36,7 @@ TEST(SettingsDiff, NamesEveryChangedValueInTheEditorsWords)
          "Motor-Namen | Motor 4: Name \"K\xC3\xBC" "che\" \xE2\x86\x92 \"Essen\"\n"},
         {"a control character in a name is made visible",
          [](SettingsImage& s) { s.MotorNamen[0] = "A\x1B[2J"; },
-         "Motor-Namen | Motor 1: Name \"Wohnen\" \xE2\x86\x92 \"A\\x1B[2J\"\n"},
+         "Motor-Namen | Motor 1: Name \"Wohnen\" \xE2\x86\x92 \"A\xE2\x90\x9B[2J\"\n"},
         {"time and direction read as one cell",
          [](SettingsImage& s) { s.Schaltzeit[0][0][1].Uhrzeit = 451; },
          "Schaltzeiten | Schaltzeiten Mo, Motor 1 \"Wohnen\", Nr. 2: 07:00 \xE2\x86\x91 \xE2\x86\x92 07:30 "
@@ -55,7 +55,7 @@ TEST(SettingsDiff, NamesEveryChangedValueInTheEditorsWords)
              e.Gruppe = 5;
              e.Funktion = 1;
          },
-         "Schaltzeiten | Schaltzeiten Mo, Motor 1 \"Wohnen\", Nr. 2: Laufzeit 40s \xE2\x86\x92 100\n"
+         "Schaltzeiten | Schaltzeiten Mo, Motor 1 \"Wohnen\", Nr. 2: Schaltdauer 40s \xE2\x86\x92 100\n"
          "Schaltzeiten | Schaltzeiten Mo, Motor 1 \"Wohnen\", Nr. 2: Gruppe - \xE2\x86\x92 Mo - Fr\n"
          "Schaltzeiten | Schaltzeiten Mo, Motor 1 \"Wohnen\", Nr. 2: Funktion - \xE2\x86\x92 Astro\n"},
         {"an automatic field with the mask's unit",
@@ -75,7 +75,7 @@ TEST(SettingsDiff, NamesEveryChangedValueInTheEditorsWords)
          "\xE2\x86\x93 \xE2\x86\x92 deaktiviert\n"},
         {"a file value outside the selector's items",
          [](SettingsImage& s) { s.Wind[0][0].Geschwindigkeit = 40; },
-         "Wind | Wind, Standard, Motor 1 \"Wohnen\": Wind 30 km/h \xE2\x86\x92 205 (nicht in der Liste)\n"},
+         "Wind | Wind, Standard, Motor 1 \"Wohnen\": Windgeschwindigkeit 30 km/h \xE2\x86\x92 205 (nicht in der Liste)\n"},
         {"alarm, parameter and group masks",
          [](SettingsImage& s) {
              s.AlarmPattern[1] = 2;

@@ -37,19 +37,23 @@ TEST(UploadPreview, TheDryRunListsExactlyWhatTheSimulatedControllerReceives)
         const char* listed;                         // a line the list must hold
     } cases[] = {
         {"nothing edited", virelta_sim::Kind::Conservatory, 8, 8, [](SettingsImage&) {},
-         "Heizung, Standard, Motor 1 \"Motor 1\": AUS, Tag/Nacht Tag"},
+         "Heizung, Standard, Motor 1 \"Motor 1\": AUS, Tag / Nacht Tag"},
         {"one switching time", virelta_sim::Kind::Conservatory, 8, 8,
          [](SettingsImage& s) { s.Schaltzeit[1][1][2] = {1, 421, 39, 5, 2, 1}; },
-         "Di, Motor 2 \"Motor 2\", Nr. 3: 07:00 \u2193, Laufzeit 40s, Gruppe Mo - Fr, Funktion Zufall"},
+         "Di, Motor 2 \"Motor 2\", Nr. 3: 07:00 \u2193, Schaltdauer 40s, Gruppe Mo - Fr, Funktion Zufall"},
         {"a shading record and a name", virelta_sim::Kind::Shading, 4, 6,
          [](SettingsImage& s) {
              s.Beschattung[0][2] = {0, 35, 5, 15, 144, 9, 1};
              s.MotorNamen[2] = "Bad";
          },
-         "Beschattung, Standard, Motor 3 \"Bad\": EIN, Temperatur 25\u00b0C, von 10:00, bis 20:00"},
+         "Beschattung, Standard, Motor 3 \"Bad\": EIN, Temperatur 25\u00b0C, von 10:00, bis 20:00, "
+         "Grenz-Lux-Wert 244, Aktivierungszeit 10s"},
+        {"a parameter, by its caption", virelta_sim::Kind::Conservatory, 8, 8,
+         [](SettingsImage& s) { s.Parameter.OffsetAussentemperatur = 3; },
+         "\nOffset Au\u00dfentemperatur: 1 Datensatz, 10 Zeichen, immer gesendet\n  Offset Au\u00dfentemperatur "},
         {"a settings file loaded: everything", virelta_sim::Kind::Plain, 2, 4,
          [](SettingsImage& s) { s.markAllChanged(); },
-         "So, Motor 2 \"Motor 2\", Nr. 4: keine Zeit, Laufzeit 40s, Gruppe -, Funktion -  (Abschluss)"},
+         "So, Motor 2 \"Motor 2\", Nr. 4: keine Zeit, Schaltdauer 40s, Gruppe -, Funktion -  (Abschluss)"},
     };
     for (const auto& c : cases) {
         TemporaryWorkingDirectory dir;
@@ -120,7 +124,7 @@ TEST(UploadPreview, TheCommandLineDryRunAsksTheControllerWhatItIsAndSendsNothing
         {{QStringLiteral("--dry-run"), QStringLiteral("--port"), sim.path, QStringLiteral("--in"), file}, 0,
          "9 Bl\xc3\xb6" "cke, 37 Datens\xc3\xa4tze"},
         {{QStringLiteral("--dry-run"), QStringLiteral("--port"), sim.path, QStringLiteral("--in"), file}, 0,
-         "  So, Motor 2 \"K\xc3\xbc" "che\", Nr. 2: 21:00 \xe2\x86\x93, Laufzeit 40s, Gruppe Sa - So, "
+         "  So, Motor 2 \"K\xc3\xbc" "che\", Nr. 2: 21:00 \xe2\x86\x93, Schaltdauer 40s, Gruppe Sa - So, "
          "Funktion Astro  (Abschluss)\n"},
         {{QStringLiteral("--dry-run"), QStringLiteral("--port"), sim.path, file}, 64, ""},
         {{QStringLiteral("--dry-run"), QStringLiteral("--port"), sim.path, QStringLiteral("--in"),
