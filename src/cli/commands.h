@@ -1,11 +1,15 @@
 #pragma once
 // The commands of lumivox-cli; each returns the process exit code.
 
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 
 #include "core/text.h"
 #include "file/settings_file.h"
+#include "file/settings_io.h"
 
 namespace lumivox::cli {
 
@@ -17,6 +21,51 @@ int runDiff(const QStringList& args);        // diff_command.cpp
 int runPlan(const QStringList& args);        // plan_command.cpp
 int runDownload(const QStringList& args);    // transfer_commands.cpp
 int runUpload(const QStringList& args);      // transfer_commands.cpp
+
+// Every line a command prints: text from a file or the line may hold
+// escape sequences, so control characters are made visible; the terminal
+// gets its own coding.
+inline void printLine(FILE* stream, const QString& text)
+{
+    std::fputs((withVisibleControls(text) + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
+}
+
+// What a command says when nothing answered on the port (as the command
+// line names it).
+inline QString noAnswerMessage(const QString& port)
+{
+    return QStringLiteral("Keine Verbindung über %1 (5 s ohne Antwort) – Kabel und Port prüfen").arg(port);
+}
+
+// Why a file cannot be read. The window keeps its one old message for
+// every case; a script's user gets the reason.
+inline QString unreadableFile(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return QStringLiteral("%1: Datei nicht gefunden").arg(path);
+    if (file.isDir())
+        return QStringLiteral("%1 ist ein Ordner, keine Datei").arg(path);
+    if (!file.isReadable())
+        return QStringLiteral("%1: keine Leseberechtigung").arg(path);
+    return QStringLiteral("%1: Datei kann nicht gelesen werden").arg(path);
+}
+
+// Loads a settings file on top of image, as the window does after start;
+// when it does not load, says why on standard error, naming the file.
+inline bool loadForCommand(const QString& path, SettingsImage& image, SettingsFileSummary* summary = nullptr)
+{
+    QString message;
+    if (loadSettingsFile(path, image, &message, summary))
+        return true;
+    if (message == QLatin1String(kFileNotFound))
+        message = unreadableFile(path);
+    // Some messages name the file themselves.
+    printLine(stderr, message.startsWith(QDir::toNativeSeparators(path)) || message.startsWith(path)
+                          ? message
+                          : path + QStringLiteral(": ") + message);
+    return false;
+}
 
 // What check and plan say of a file that stops early.
 inline QString cutOffWarning(const QString& path, const SettingsFileSummary& summary)

@@ -6,16 +6,6 @@
 
 namespace lumivox::cli {
 
-namespace {
-
-void printUtf8(FILE* stream, const std::string& text)
-{
-    std::fputs(QString::fromUtf8(text).toLocal8Bit().constData(), stream);
-    std::fputc('\n', stream);
-}
-
-}  // namespace
-
 // diff A.vsz B.vsz: 0 when both files give the same settings, 1 when they
 // differ (one line per difference, a blank line between record kinds), 2 when
 // a file does not load.
@@ -26,18 +16,14 @@ int runDiff(const QStringList& args)
         return 64;
     }
     SettingsImage images[2];
-    for (int i = 0; i < 2; ++i) {
-        QString message;
-        if (!loadSettingsFile(args[i], images[i], &message)) {
-            std::fprintf(stderr, "%s\n", (args[i] + QStringLiteral(": ") + message).toLocal8Bit().constData());
+    for (int i = 0; i < 2; ++i)
+        if (!loadForCommand(args[i], images[i]))
             return 2;
-        }
-    }
     const std::vector<SettingsDifference> differences = compareSettings(images[0], images[1]);
     for (std::size_t i = 0; i < differences.size(); ++i) {
         if (i > 0 && differences[i].group != differences[i - 1].group)
             std::fputc('\n', stdout);
-        printUtf8(stdout, differences[i].text);
+        printLine(stdout, QString::fromStdString(differences[i].text));
     }
     return differences.empty() ? 0 : 1;
 }

@@ -1,4 +1,3 @@
-#include <QDir>
 #include <cstdio>
 
 #include "cli/commands.h"
@@ -9,24 +8,6 @@
 namespace lumivox::cli {
 
 namespace {
-
-// Messages quote the file, which may hold NUL or escape bytes.
-void print(FILE* stream, const QString& text)
-{
-    std::fputs(withVisibleControls(text).toLocal8Bit().constData(), stream);
-    std::fputc('\n', stream);
-}
-
-// Loads path on top of the start-up image, as the program does after start.
-bool load(const QString& path, SettingsImage& image, SettingsFileSummary* summary)
-{
-    QString message;
-    if (loadSettingsFile(path, image, &message, summary))
-        return true;
-    // Some messages name the file themselves.
-    print(stderr, message.startsWith(QDir::toNativeSeparators(path)) ? message : path + QStringLiteral(": ") + message);
-    return false;
-}
 
 int switchingTimesSet(const SettingsImage& image)
 {
@@ -43,12 +24,12 @@ int switchingTimesSet(const SettingsImage& image)
 int runCheck(const QStringList& args)
 {
     if (args.size() != 1) {
-        print(stderr, QStringLiteral("Aufruf: lumivox-cli check FILE.vsz"));
+        printLine(stderr, QStringLiteral("Aufruf: lumivox-cli check FILE.vsz"));
         return 64;
     }
     SettingsImage image;
     SettingsFileSummary summary;
-    if (!load(args[0], image, &summary))
+    if (!loadForCommand(args[0], image, &summary))
         return 1;
     QString text = QStringLiteral("%1: %2 Zeilen, %3 Werte gespeichert, %4 Schaltzeiten gesetzt, aktives Profil %5")
                        .arg(summary.complete ? QStringLiteral("ok") : QStringLiteral("unvollständig"))
@@ -61,27 +42,27 @@ int runCheck(const QStringList& args)
                     .arg(summary.unaddressed);
     if (summary.utf8)
         text += QStringLiteral(", als UTF-8 gelesen");
-    print(stdout, text);
+    printLine(stdout, text);
     if (summary.complete)
         return 0;
     // A cut-off copy loads, but restoring it would leave the rest as it was.
-    print(stderr, cutOffWarning(args[0], summary));
+    printLine(stderr, cutOffWarning(args[0], summary));
     return 3;
 }
 
 int runNormalize(const QStringList& args)
 {
     if (args.size() != 2) {
-        print(stderr, QStringLiteral("Aufruf: lumivox-cli normalize IN.vsz OUT.vsz"));
+        printLine(stderr, QStringLiteral("Aufruf: lumivox-cli normalize IN.vsz OUT.vsz"));
         return 64;
     }
     SettingsImage image;
-    if (!load(args[0], image, nullptr))
+    if (!loadForCommand(args[0], image, nullptr))
         return 1;
     normalizeGroupMasks(image);   // as the window saves them, through its check boxes
     QString message;
     if (!saveSettingsFile(args[1], image, &message)) {
-        print(stderr, message);
+        printLine(stderr, message);
         return 1;
     }
     return 0;

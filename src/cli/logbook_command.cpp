@@ -13,16 +13,6 @@ namespace lumivox::cli {
 
 namespace {
 
-void printLine(const std::string& windows1252)
-{
-    std::fputs((withVisibleControls(fromWindows1252(windows1252)) + QLatin1Char('\n')).toLocal8Bit().constData(), stdout);
-}
-
-void printError(const QString& text)
-{
-    std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
-}
-
 QString option(const QStringList& args, const QString& name)
 {
     const int at = args.indexOf(name);
@@ -61,7 +51,7 @@ int runLogbook(const QStringList& args)
     QObject::connect(&session, &LogbookSession::entryAccepted, [&](const logbook::Entry& entry, long long d) {
         // The end frame's line stands for an empty logbook only.
         if (!entry.isEnd() || entries == 0)
-            printLine(logbook::listLine(entry, d, session.names()));
+            printLine(stdout, fromWindows1252(logbook::listLine(entry, d, session.names())));
         if (entry.isEnd())
             return;
         ++entries;
@@ -96,14 +86,20 @@ int runLogbook(const QStringList& args)
         return 1;
     case LogbookSession::End::Stalled:
     case LogbookSession::End::Cancelled:
-        printError(link.state().RxDCount == 0 ? kNoLinkText : QStringLiteral("Zeit\u00fcberschreitung"));
+        if (link.state().RxDCount == 0)
+            printLine(stderr, noAnswerMessage(portLabel(port, device)));
+        else
+            printLine(stderr, QStringLiteral("Zeit\u00fcberschreitung: die Steuerung antwortet nicht mehr \u2013 Kabel "
+                                             "pr\u00fcfen und das Logbuch erneut lesen%1")
+                                  .arg(out.isEmpty() ? QString() : QStringLiteral("; keine Datei geschrieben")));
         return 2;
     }
-    printError(QStringLiteral("Logbuch: %1 Eintr\u00e4ge").arg(entries));
+    printLine(stderr, QStringLiteral("Logbuch: %1 Eintr\u00e4ge").arg(entries));
     if (session.rejected() > 0) {
-        printError(QStringLiteral("%1 Eintr\u00e4ge mit falscher Pr\u00fcfzahl ausgelassen (%2)")
-                       .arg(session.rejected())
-                       .arg(link.panel(5)));
+        printLine(stderr, QStringLiteral("%1 Eintr\u00e4ge mit falscher Pr\u00fcfzahl ausgelassen (%2) \u2013 das "
+                                         "Logbuch erneut lesen")
+                              .arg(session.rejected())
+                              .arg(link.panel(5)));
         return 4;
     }
     return 0;

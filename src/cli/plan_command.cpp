@@ -20,17 +20,17 @@ int runPlan(const QStringList& args)
     }
     SettingsImage image;
     SettingsFileSummary summary;
+    if (!loadForCommand(args[0], image, &summary))
+        return 1;
     QString message;
-    if (!loadSettingsFile(args[0], image, &message, &summary)
-        || !writeWeekPlanPdf(args[1], image, {QFileInfo(args[0]).fileName(), QDate::currentDate()}, &message)) {
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    if (!writeWeekPlanPdf(args[1], image, {QFileInfo(args[0]).fileName(), QDate::currentDate()}, &message)) {
+        printLine(stderr, args[1] + QStringLiteral(": ") + message);
         return 1;
     }
     if (summary.complete)
         return 0;
     // Its week may be half empty: the owner must not take it for the whole.
-    std::fprintf(stderr, "%s\n",
-                 withVisibleControls(cutOffWarning(args[0], summary)).toLocal8Bit().constData());
+    printLine(stderr, cutOffWarning(args[0], summary));
     return 3;
 }
 

@@ -25,6 +25,7 @@ int runStatus(const QStringList& args)
         return 1;
     case StatusReport::Outcome::NoAnswer:
         std::puts("Keine Verbindung");
+        printLine(stderr, noAnswerMessage(portLabel(args.at(at + 1), device)));
         return 2;
     case StatusReport::Outcome::Answered:
         break;

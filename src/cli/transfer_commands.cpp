@@ -27,6 +27,9 @@ namespace {
 
 enum Exit { kDone = 0, kPortOrFile = 1, kNoController = 2, kRejected = 4, kUsage = 64 };
 
+// How long a controller may take to answer the first poll.
+constexpr int kAnswerMs = 5000;
+
 QString option(const QStringList& args, const char* name)
 {
     const int at = args.indexOf(QString::fromLatin1(name));
@@ -43,24 +46,10 @@ bool stderrIsTerminal()
 }
 
 // Text from the line may hold control characters; a terminal must not take
-// them as commands. Bytes are Windows-1252; the terminal gets its own coding.
+// them as commands. The terminal gets its own coding.
 std::string printable(const QString& text)
 {
-    QString out;
-    for (QChar c : text) {
-        if (c == QLatin1Char('\r'))
-            out += QLatin1Char(',');
-        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            out += c;
-    }
-    return out.toLocal8Bit().toStdString();
-}
-
-std::string printable(const std::string& bytes)
-{
-    return printable(fromWindows1252(bytes));
+    return withVisibleControls(text).toLocal8Bit().toStdString();
 }
 
 // Progress on standard error: a percentage updated in place on a terminal,
@@ -119,12 +108,22 @@ struct Session {
         // Poll as the window does until a tick finds the controller.
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 5000) {
-            if (link->pollTick().tick == ControllerLink::Tick::Up)
+        ControllerLink::Tick tick = ControllerLink::Tick::Down;
+        while (clock.elapsed() < kAnswerMs) {
+            tick = link->pollTick().tick;
+            if (tick == ControllerLink::Tick::Up)
                 return kDone;
+            if (tick == ControllerLink::Tick::Unsupported) {
+                std::fputs(QString::fromLatin1(kUnsupportedControllerMessage).toLocal8Bit().constData(), stderr);
+                return kNoController;
+            }
             wait(300);
         }
-        std::fputs("Keine Verbindung\n", stderr);
+        if (tick == ControllerLink::Tick::BadIdentity)
+            printLine(stderr, QStringLiteral("Die Steuerung an %1 meldet eine Kennung, die nicht lesbar ist (%2)")
+                                  .arg(portLabel(portArgument, device), link->panel(5)));
+        else
+            printLine(stderr, noAnswerMessage(portLabel(portArgument, device)));
         return kNoController;
     }
 
@@ -167,14 +166,18 @@ struct Session {
             result = kNoController;
             loop.quit();
         });
-        if (!transfer.start())
+        if (!transfer.start()) {
+            printLine(stderr, QStringLiteral("Steuerung --> PC kann nicht beginnen: die Verbindung zur Steuerung ist "
+                                             "unterbrochen – Kabel und Port prüfen"));
             return kNoController;
+        }
         loop.exec();
         progress.done();
         ledger = transfer.ledger();
         unread = transfer.unreadRecords();
         if (result != kDone)
-            std::fprintf(stderr, "%s\n", qPrintable(link->panel(5)));
+            printLine(stderr, link->panel(5) + QStringLiteral(": die Steuerung antwortet nicht mehr – Kabel prüfen "
+                                                              "und erneut übertragen"));
         // The window keeps the group masks in its 32 check boxes; saving
         // packs them again, and a file from here must equal the window's.
         image.GruppenZentralsteuerung.Gruppe = GroupMasksFromChecks(ChecksFromGroupMasks(image.GruppenZentralsteuerung.Gruppe));
@@ -205,27 +208,43 @@ struct Session {
         case SettingsUpload::Start::Started:
             break;
         case SettingsUpload::Start::LinkDown:
+            printLine(stderr, link->features().MotorCount == 0
+                                  ? QStringLiteral("PC --> Steuerung kann nicht beginnen: die Kennung der Steuerung "
+                                                   "nennt keine Motoren")
+                                  : QStringLiteral("PC --> Steuerung kann nicht beginnen: die Verbindung zur "
+                                                   "Steuerung ist unterbrochen – Kabel und Port prüfen"));
             return kNoController;
         case SettingsUpload::Start::NoTimeSignal:
-            std::fprintf(stderr, "%s\n", SettingsUpload::kNoTimeSignalMessage.toLocal8Bit().constData());
+            printLine(stderr, SettingsUpload::kNoTimeSignalMessage);
             return kNoController;
         }
         loop.exec();
         progress.done();
-        if (result != kDone)
-            std::fprintf(stderr, "%s\n", printable(link->panel(5)).c_str());
+        const int blocks = static_cast<int>(transfer.plan().size());
+        if (result == kNoController)
+            printLine(stderr, QStringLiteral("%1: die Steuerung antwortet nicht mehr – Kabel prüfen und erneut "
+                                             "übertragen; %2 von %3 Blöcken hatte sie übernommen")
+                                  .arg(link->panel(5))
+                                  .arg(transfer.takenBlocks())
+                                  .arg(blocks));
+        else if (result == kRejected)
+            printLine(stderr, QStringLiteral("Die Steuerung hat %1 von %2 Blöcken nicht angenommen: %3 (%4) – erneut "
+                                             "übertragen")
+                                  .arg(transfer.rejectedBlocks().size())
+                                  .arg(blocks)
+                                  .arg(transfer.rejectedBlocks().join(QStringLiteral(", ")), link->panel(5)));
         return result;
     }
 };
 
-// Every record the controller holds, as the upload would send it, in its order.
-std::vector<std::pair<wire::RecordKey, std::string>> records(SettingsImage image, const DeviceFeatures& f)
+// Every record the controller holds, as the upload would send it, in its
+// order, with its wire text and its words.
+std::vector<PreviewRecord> records(SettingsImage image, const DeviceFeatures& f)
 {
     image.markAllChanged();
-    std::vector<std::pair<wire::RecordKey, std::string>> out;
-    for (const wire::UploadBlock& b : wire::uploadPlan(image, f))
-        for (std::size_t i = 0; i < b.records.size() && i < b.keys.size(); ++i)
-            out.emplace_back(b.keys[i], b.records[i]);
+    std::vector<PreviewRecord> out;
+    for (const PreviewBlock& b : previewUpload(image, f).blocks)
+        out.insert(out.end(), b.records.begin(), b.records.end());
     return out;
 }
 
@@ -246,7 +265,7 @@ QString unwritableTarget(const QString& path)
 void printLines(FILE* to, const QString& prefix, const QStringList& lines)
 {
     for (const QString& line : lines)
-        std::fprintf(to, "%s\n", printable(prefix + line).c_str());
+        printLine(to, prefix + line);
 }
 
 }  // namespace
@@ -261,7 +280,7 @@ int runDownload(const QStringList& args)
     }
     // A backup that cannot be written is known before the controller is read.
     if (const QString wrong = unwritableTarget(out); !wrong.isEmpty()) {
-        std::fprintf(stderr, "%s\n", printable(wrong).c_str());
+        printLine(stderr, wrong);
         return kPortOrFile;
     }
     Session s;
@@ -274,13 +293,11 @@ int runDownload(const QStringList& args)
     const bool complete = s.unread.isEmpty();
     if (!complete) {
         printLines(stderr, QStringLiteral("nicht gelesen: "), s.unread);
-        std::fprintf(stderr, "%s\n",
-                     printable(QStringLiteral("%1 Datensätze nicht gelesen, %2")
-                                   .arg(s.unread.size())
-                                   .arg(args.contains(QStringLiteral("--partial"))
-                                            ? QStringLiteral("die Datei enthält für sie die Vorgabewerte")
-                                            : QStringLiteral("keine Datei geschrieben")))
-                         .c_str());
+        printLine(stderr, QStringLiteral("%1 Datensätze nicht gelesen, %2")
+                              .arg(s.unread.size())
+                              .arg(args.contains(QStringLiteral("--partial"))
+                                       ? QStringLiteral("die Datei enthält für sie die Vorgabewerte")
+                                       : QStringLiteral("keine Datei geschrieben")));
         if (!args.contains(QStringLiteral("--partial")))
             return kRejected;
     }
@@ -290,7 +307,7 @@ int runDownload(const QStringList& args)
         const QString shown = message.contains(out) || message.contains(QDir::toNativeSeparators(out))
                                   ? message
                                   : out + QStringLiteral(": ") + message;
-        std::fprintf(stderr, "%s\n", printable(shown).c_str());
+        printLine(stderr, shown);
         return kPortOrFile;
     }
     return complete ? kDone : kRejected;
@@ -306,13 +323,10 @@ int runUpload(const QStringList& args)
     }
     Session s;
     s.image.initialise();
-    QString message;
     SettingsImage file;
     file.initialise();
-    if (!loadSettingsFile(in, file, &message)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(in), qPrintable(message));
+    if (!loadForCommand(in, file))
         return kPortOrFile;
-    }
     if (const int rc = s.connect(port))
         return rc;
     if (args.contains(QStringLiteral("--dry-run"))) {
@@ -325,13 +339,11 @@ int runUpload(const QStringList& args)
     }
     s.image = file;   // every record flagged by the load: all of them go
     // The user named the file, so nothing is asked; but what is replaced is said.
-    std::fprintf(stderr, "%s\n",
-                 printable(QStringLiteral("Steuerung %1: %2 Datensätze aus %3 werden gesendet und ersetzen ihre "
-                                          "Einstellungen")
-                               .arg(fromWindows1252(s.link->features().Identity).trimmed())
-                               .arg(previewUpload(file, s.link->features()).records)
-                               .arg(in))
-                     .c_str());
+    printLine(stderr, QStringLiteral("Steuerung %1: %2 Datensätze aus %3 werden gesendet und ersetzen ihre "
+                                     "Einstellungen")
+                          .arg(fromWindows1252(s.link->features().Identity).trimmed())
+                          .arg(previewUpload(file, s.link->features()).records)
+                          .arg(in));
     const int uploaded = s.upload();
     if (uploaded != kDone || !args.contains(QStringLiteral("--verify")))
         return uploaded;
@@ -343,36 +355,36 @@ int runUpload(const QStringList& args)
     if (const int rc = s.download())
         return rc;
     const DeviceFeatures& f = s.link->features();
-    const auto wanted = records(sent, f);
-    const auto readBack = records(s.image, f);
-    const std::map<wire::RecordKey, std::string> found(readBack.begin(), readBack.end());
+    std::map<wire::RecordKey, PreviewRecord> found;
+    for (PreviewRecord& r : records(s.image, f))
+        found.emplace(r.key, std::move(r));
     QStringList unchecked, differing;
-    for (const auto& [key, text] : wanted) {
-        const QString place = QString::fromStdString(wire::recordPlace(key, sent));
-        if (s.ledger.state(key) != wire::DownloadLedger::State::Read) {
+    for (const PreviewRecord& wanted : records(sent, f)) {
+        const QString place = QString::fromStdString(wire::recordPlace(wanted.key, sent));
+        if (s.ledger.state(wanted.key) != wire::DownloadLedger::State::Read) {
             // Names of motors the controller does not have are sent, but
             // only checked when it reports them.
-            if (s.ledger.expected(key))
+            if (s.ledger.expected(wanted.key))
                 unchecked << place;
             continue;
         }
-        const auto back = found.find(key);
-        if (back != found.end() && back->second == text)
+        // The wire text decides; the words show it as the editors do.
+        const auto back = found.find(wanted.key);
+        if (back != found.end() && back->second.wire == wanted.wire)
             continue;
         differing << place;
-        std::printf("abweichend: %s\nDatei:      %s\nSteuerung:  %s\n", printable(place).c_str(),
-                    printable(text).c_str(), printable(back != found.end() ? back->second : std::string()).c_str());
+        printLine(stdout, QStringLiteral("abweichend: ") + place);
+        printLine(stdout, QStringLiteral("Datei:      ") + QString::fromStdString(wanted.text));
+        printLine(stdout, QStringLiteral("Steuerung:  ") +
+                              (back != found.end() ? QString::fromStdString(back->second.text) : QString()));
     }
     if (!unchecked.isEmpty() || !differing.isEmpty()) {
         printLines(stdout, QStringLiteral("nicht geprüft: "), unchecked);
-        std::fprintf(stderr, "%s\n",
-                     printable(QStringLiteral("%1 Datensätze abweichend, %2 nicht geprüft")
-                                   .arg(differing.size())
-                                   .arg(unchecked.size()))
-                         .c_str());
+        printLine(stderr,
+                  QStringLiteral("%1 Datensätze abweichend, %2 nicht geprüft").arg(differing.size()).arg(unchecked.size()));
         return kRejected;
     }
-    std::fprintf(stderr, "%s\n", printable(QStringLiteral("Alle Daten übertragen und geprüft")).c_str());
+    printLine(stderr, QStringLiteral("Alle Daten übertragen und geprüft"));
     return kDone;
 }
 

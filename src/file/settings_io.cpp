@@ -16,13 +16,13 @@ bool loadSettingsFile(const QString& path, SettingsImage& image, QString* messag
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (message)
-            *message = QStringLiteral("File not found");
+            *message = QString::fromLatin1(kFileNotFound);
         return false;
     }
     const QByteArray bytes = file.read(kMaxSettingsFileBytes + 1);
     if (file.error() != QFileDevice::NoError) {
         if (message)
-            *message = QStringLiteral("File not found");
+            *message = QString::fromLatin1(kFileNotFound);
         return false;
     }
     if (bytes.size() > kMaxSettingsFileBytes) {

@@ -14,8 +14,11 @@ namespace lumivox {
 // exhaust memory.
 inline constexpr qint64 kMaxSettingsFileBytes = 4 * 1024 * 1024;
 
+// What the window shows for a settings file it cannot read, as it always has.
+inline constexpr const char* kFileNotFound = "File not found";
+
 // Loads path on top of image; image changes only when the whole file was
-// read. On failure message holds the text to show: "File not found" when the
+// read. On failure message holds the text to show: kFileNotFound when the
 // file cannot be read, else the fault with its line number.
 bool loadSettingsFile(const QString& path, SettingsImage& image, QString* message,
                       SettingsFileSummary* summary = nullptr);

@@ -76,7 +76,7 @@ TEST(DiffCommand, AMissingFileDoesNotLoad)
     testing::internal::CaptureStderr();
     EXPECT_EQ(cli::runDiff({QString::fromStdString(fixturePath("varied.vsz")), QStringLiteral("/nonexistent.vsz")}),
               2);
-    EXPECT_TRUE(testing::internal::GetCapturedStderr().ends_with("/nonexistent.vsz: File not found\n"));
+    EXPECT_TRUE(testing::internal::GetCapturedStderr().ends_with("/nonexistent.vsz: Datei nicht gefunden\n"));
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ TEST_F(SettingsIo, CheckCommandSummarisesOrPointsAtTheFault)
         {"cut.vsz", 3, "unvollständig: 3914 Zeilen, 504 Werte gespeichert, 447 Schaltzeiten gesetzt, aktives Profil 1\n",
          "cut.vsz endet vorzeitig; der zuletzt gelesene Abschnitt ist [DaemmerungAbend_Motor8_Profil2]\n"},
         {"bad.vsz", 1, "", "bad.vsz: 'x' ist kein gültiger Integerwert (Zeile 2)\n"},
-        {"none.vsz", 1, "", "none.vsz: File not found\n"},
+        {"none.vsz", 1, "", "none.vsz: Datei nicht gefunden\n"},
         {"notes.txt", 1, "", "/notes.txt ist keine Einstellungsdatei.\n"},
         {"nul.vsz", 1, "", "nul.vsz: '1␀␛[2J' ist kein gültiger Integerwert (Zeile 2)\n"},
     };

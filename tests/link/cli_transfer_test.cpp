@@ -64,19 +64,27 @@ TEST_F(Cli, ExitCodesNameWhatWentWrong)
         ASSERT_EQ(lumivox::cli::runDownload({"--port", sim.path, "--out", file("backup.vsz")}), 0);
     }
     ASSERT_TRUE(write(file("empty.mem"), "smn 1,x\n"));
+    // Each ends with its reason and what to do, in German, in the words of
+    // the window.
     struct Case {
         const char* name;
         QStringList simArgs;
         QStringList extra;   // after upload --port P --in backup.vsz
         int expected;
+        const char* said;    // on standard error
     };
     const Case cases[] = {
-        {"a block failed", {"--reject", "3"}, {}, 4},
-        {"a record did not take", {"--drop-record", "70", "--memory", file("empty.mem")}, {"--verify"}, 4},
-        {"no acknowledgement", {"--no-ack", "2"}, {}, 2},
-        {"no time signal yet", {"--no-time-signal"}, {}, 2},
-        {"no controller", {"--silent-after", "0"}, {}, 2},
-        {"no such file", {}, {"--in", "missing.vsz"}, 1},
+        {"a block failed", {"--reject", "3"}, {}, 4,
+         "Die Steuerung hat 1 von 28 Bl\u00f6cken nicht angenommen: Schaltzeiten Mittwoch (Fehler 0) \u2013 erneut "
+         "\u00fcbertragen"},
+        {"a record did not take", {"--drop-record", "70", "--memory", file("empty.mem")}, {"--verify"}, 4,
+         "Datens\u00e4tze abweichend, 1 nicht gepr\u00fcft"},
+        {"no acknowledgement", {"--no-ack", "2"}, {}, 2,
+         "Zeit\u00fcberschreitung: die Steuerung antwortet nicht mehr \u2013 Kabel pr\u00fcfen und erneut "
+         "\u00fcbertragen; 1 von 28 Bl\u00f6cken hatte sie \u00fcbernommen"},
+        {"no time signal yet", {"--no-time-signal"}, {}, 2, "Bitte warten Sie, bis das Funk-Zeitsignal (DCF77)"},
+        {"no controller", {"--silent-after", "0"}, {}, 2, "(5 s ohne Antwort) \u2013 Kabel und Port pr\u00fcfen"},
+        {"no such file", {}, {"--in", "missing.vsz"}, 1, "missing.vsz: Datei nicht gefunden"},
     };
     for (const Case& c : cases) {
         SimProcess sim;
@@ -86,7 +94,12 @@ TEST_F(Cli, ExitCodesNameWhatWentWrong)
             args = {"--port", sim.path, "--in", file("missing.vsz")};
         else
             args << c.extra;
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
         EXPECT_EQ(lumivox::cli::runUpload(args), c.expected) << c.name;
+        ::testing::internal::GetCapturedStdout();
+        const QString err = QString::fromLocal8Bit(::testing::internal::GetCapturedStderr());
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.said))) << c.name << "\n" << err.toStdString();
     }
     EXPECT_EQ(lumivox::cli::runDownload({"--port", file("no-such-device"), "--out", file("x.vsz")}), 1);
     EXPECT_EQ(lumivox::cli::runDownload({"--port", "/dev/null"}), 64);
@@ -173,5 +186,10 @@ TEST_F(Cli, VerifyNamesEveryRecordItCouldNotConfirm)
             EXPECT_NE(err.find("Alle Daten übertragen und geprüft"), std::string::npos) << c.name << err;
         else
             EXPECT_NE(out.find(c.named), std::string::npos) << c.name << out;
+        // A difference reads as the mask shows it, not as the wire carries it.
+        if (c.named.starts_with("abweichend")) {
+            EXPECT_NE(out.find("Grenz-Lux-Wert"), std::string::npos) << c.name << out;
+            EXPECT_EQ(out.find(" rbp"), std::string::npos) << c.name << out;
+        }
     }
 }

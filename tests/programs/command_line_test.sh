@@ -69,4 +69,52 @@ run lumivox-cli status --port COM9
 expect "lumivox-cli status --port COM9" '[ $rc -eq 1 ] && grep -q "^COM9" "$scratch/err"'
 run lumivox-cli download --port COM9 --out /nonexistent/backup.vsz
 expect "lumivox-cli download into a missing folder" '[ $rc -eq 1 ] && [ "$(grep -c nonexistent "$scratch/err")" -eq 1 ] && grep -q "existiert nicht" "$scratch/err"'
+# Every message on an error path is German, and says what it is about.
+# Each line: program and words, then a fragment the message must hold.
+data=$(cd "$(dirname "$0")/../data" && pwd)
+head -c 3000 "$data/varied.vsz" >"$scratch/cut.vsz"
+mkdir "$scratch/folder.vsz"
+english='usage:|warning:|not found|cannot|unknown|expected|error:|options:|arguments:|displays'
+while IFS='|' read -r words fragment; do
+  # shellcheck disable=SC2086
+  eval "run $words"
+  expect "$words: German, with \"$fragment\"" \
+    'grep -q -- "$fragment" "$scratch/err" && ! grep -Eqi "$english" "$scratch/err" "$scratch/out"'
+done <<CASES
+lumivox-cli|kein Befehl angegeben
+lumivox-cli --no-such-option|Aufruf:
+lumivox-cli frobnicate|unbekannter Befehl frobnicate
+lumivox-cli check $scratch/missing.vsz|$scratch/missing.vsz: Datei nicht gefunden
+lumivox-cli check $scratch/folder.vsz|ist ein Ordner, keine Datei
+lumivox-cli check $scratch/cut.vsz|Warnung: $scratch/cut.vsz endet vorzeitig
+lumivox-cli plan $scratch/missing.vsz $scratch/plan.pdf|$scratch/missing.vsz: Datei nicht gefunden
+lumivox-cli plan $data/varied.vsz $scratch/folder.vsz|$scratch/folder.vsz:
+lumivox-cli diff $data/varied.vsz $scratch/missing.vsz|$scratch/missing.vsz: Datei nicht gefunden
+lumivox-cli normalize $data/varied.vsz $scratch/folder.vsz|ist ein Ordner oder Gerät, keine Datei
+lumivox-cli upload --port /dev/null --in $scratch/missing.vsz|$scratch/missing.vsz: Datei nicht gefunden
+virelta-sim --no-such-option|Aufruf:
+virelta-sim --kind bogus|unbekannte Art bogus
+virelta-sim --bad-sum sbp|erwartet TAG:N
+virelta-sim --noise 2|erwartet eine Wahrscheinlichkeit
+CASES
+
+# Nothing answers on the line: the commands say where they asked, for how
+# long, and what to check.
+sim_out=$scratch/sim.out
+"$build/virelta-sim" --silent-after 0 >"$sim_out" 2>/dev/null &
+sim_pid=$!
+for _ in $(seq 50); do [ -s "$sim_out" ] && break; sleep 0.1; done
+line=$(head -n 1 "$sim_out")
+for words in "status --port $line" "download --port $line --out $scratch/backup.vsz" "logbook --port $line"; do
+  # shellcheck disable=SC2086
+  run lumivox-cli $words
+  expect "lumivox-cli $words: no answer explained" \
+    '[ $rc -eq 2 ] && grep -q "Keine Verbindung über $line (5 s ohne Antwort) – Kabel und Port prüfen" "$scratch/err"'
+done
+kill "$sim_pid"
+wait "$sim_pid" 2>/dev/null
+
+# The simulator's own help is German too.
+run virelta-sim --help
+expect "virelta-sim --help in German" 'grep -q "^Aufruf:" "$scratch/out" && grep -q "Zahl der Motoren" "$scratch/out" && ! grep -Eqi "$english" "$scratch/out"'
 exit $fail
