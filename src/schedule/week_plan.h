@@ -23,7 +23,8 @@ struct WeekPlanHeader {
 void paintWeekPlan(QPainter& painter, const SettingsImage& image, const WeekPlanHeader& header);
 
 // Writes the plan as a one-page A4 PDF. An existing file is replaced only
-// when the new one was written completely; on failure error holds why.
+// when the new one was written completely; on failure error holds why
+// (the caller names the file).
 bool writeWeekPlanPdf(const QString& path, const SettingsImage& image, const WeekPlanHeader& header,
                       QString* error);
 

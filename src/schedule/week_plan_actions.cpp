@@ -56,12 +56,25 @@ void WeekPlanActions::Wochenplan_DruckenClick()
     if (!choosePrinter(printer))
         return;
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        context_.dialogs().error(QStringLiteral("Der Drucker kann nicht angesprochen werden."));
-        return;
+    if (painter.begin(&printer)) {
+        paintWeekPlan(painter, context_.image(), header());
+        if (painter.end() && printer.printerState() != QPrinter::Error)
+            return;
     }
-    paintWeekPlan(painter, context_.image(), header());
-    painter.end();
+    // Qt gives no reason; what was meant and where to look is what helps.
+    if (!printer.outputFileName().isEmpty())
+        context_.dialogs().error(
+            QStringLiteral("Der Wochenplan kann nicht in die Datei gedruckt werden:\n%1\n"
+                           "Prüfen Sie, ob der Ordner existiert und Sie dort schreiben dürfen.")
+                .arg(QDir::toNativeSeparators(printer.outputFileName())));
+    else if (printer.printerName().isEmpty())
+        context_.dialogs().error(QStringLiteral("Der Wochenplan kann nicht gedruckt werden: Es ist kein Drucker "
+                                                "eingerichtet."));
+    else
+        context_.dialogs().error(QStringLiteral("Der Drucker \u201E%1\u201C kann nicht angesprochen werden.\n"
+                                                "Prüfen Sie, ob er eingeschaltet und verbunden ist, oder wählen Sie "
+                                                "einen anderen Drucker.")
+                                     .arg(printer.printerName()));
 }
 
 void WeekPlanActions::Wochenplan_PDFClick()
@@ -78,7 +91,8 @@ void WeekPlanActions::Wochenplan_PDFClick()
     }
     QString message;
     if (!writeWeekPlanPdf(path, context_.image(), header(), &message))
-        dialogs.error(message);
+        dialogs.error(QStringLiteral("Der Wochenplan kann nicht als PDF gespeichert werden:\n%1\n%2")
+                          .arg(QDir::toNativeSeparators(path), message));
 }
 
 }  // namespace lumivox

@@ -196,6 +196,23 @@ TEST(WeekPlan, TheWindowSavesOrPrintsThePlanOfItsSettings)
     answer = true;
     trigger("Wochenplan_Drucken");
     EXPECT_TRUE(holdsThePlan(printed));
+
+    // A plan that cannot be written says where it was meant to go, and why.
+    const QString nowhere = dir.filePath(QStringLiteral("fehlt/plan.pdf"));
+    dialogs.setNextFileName(nowhere);
+    trigger("Wochenplan_PDF");
+    const QStringList lines = dialogs.shown.last().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << dialogs.shown.last().toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Der Wochenplan kann nicht als PDF gespeichert werden:"));
+    EXPECT_EQ(lines[1], QDir::toNativeSeparators(nowhere));
+    EXPECT_FALSE(lines[2].isEmpty());   // the system's reason
+    actions->choosePrinter = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(nowhere);
+        return true;
+    };
+    trigger("Wochenplan_Drucken");
+    EXPECT_TRUE(dialogs.shown.last().contains(QDir::toNativeSeparators(nowhere))) << dialogs.shown.last().toStdString();
 }
 
 }  // namespace
