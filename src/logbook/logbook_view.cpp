@@ -194,6 +194,17 @@ void LogbookView::onFinished(LogbookSession::End end)
     if (end == LogbookSession::End::WriteFailed)
         context_.dialogs().error(QStringLiteral("Logbuch-File kann nicht geschrieben werden:\n%1\n%2")
                                     .arg(fileName_, session_.errorText()));
+    // A save that did not end leaves no file; an existing one stays as it was.
+    const QString unwritten = saving_ ? QStringLiteral(" Die Datei wurde nicht geschrieben.") : QString();
+    if (end == LogbookSession::End::Stalled)
+        context_.dialogs().warning(QStringLiteral("Zeit\u00fcberschreitung: Die Steuerung antwortet nicht mehr, das "
+                                                  "Logbuch wurde nicht vollst\u00e4ndig gelesen.%1 Pr\u00fcfen Sie "
+                                                  "das Kabel und lesen Sie das Logbuch erneut.")
+                                       .arg(unwritten));
+    else if (end == LogbookSession::End::Cancelled)
+        context_.dialogs().notice(QStringLiteral("\u00dcbertragung abgebrochen: Das Logbuch wurde nicht "
+                                                 "vollst\u00e4ndig gelesen.%1")
+                                      .arg(unwritten));
 }
 
 void LogbookView::Logbuch_ButtonClick()

@@ -89,9 +89,17 @@ SettingsTransferView::SettingsTransferView(TVirelta& window)
         showRestoredImage();
         tell(&Dialogs::warning, unreadMessage(download_.unreadRecords()));
     });
-    connect(&download_, &SettingsDownload::aborted, this, [this] {
+    connect(&download_, &SettingsDownload::aborted, this, [this](TransferEnd reason) {
         controls_->end();
         showRestoredImage();
+        // Nothing changed anywhere: a cancel needs no answer, a time-out a remedy.
+        if (reason == TransferEnd::Cancelled)
+            tell(&Dialogs::notice, QStringLiteral("Übertragung abgebrochen: \"Steuerung --> PC\" wurde nicht beendet; "
+                                                  "die Daten im PC sind unverändert."));
+        else
+            tell(&Dialogs::warning,
+                 QStringLiteral("Zeitüberschreitung: Die Steuerung antwortet nicht mehr. Prüfen Sie das Kabel und "
+                                "starten Sie \"Steuerung --> PC\" erneut; die Daten im PC sind unverändert."));
     });
 
     // What no longer holds the controller's own settings, or may face another one.
@@ -110,14 +118,32 @@ SettingsTransferView::SettingsTransferView(TVirelta& window)
             tell(&Dialogs::notice, QStringLiteral("PC --> Steuerung: alle Daten übertragen."));
         else
             tell(&Dialogs::warning,
-                QStringLiteral("Die Steuerung hat %1 von %2 Blöcken nicht angenommen (%3). Ihre Daten bleiben "
+                QStringLiteral("Die Steuerung hat %1 von %2 Blöcken nicht angenommen: %3 (%4). Ihre Daten bleiben "
                                "als geändert markiert und werden beim nächsten \"PC --> Steuerung\" erneut "
                                "gesendet.")
                     .arg(rejected)
                     .arg(upload_.plan().size())
-                    .arg(window_.link().controller().panel(5)));
+                    .arg(QStringLiteral("\u201E") + upload_.rejectedBlocks().join(QStringLiteral("\u201C, \u201E")) +
+                             QStringLiteral("\u201C"),
+                         window_.link().controller().panel(5)));
     });
-    connect(&upload_, &SettingsUpload::aborted, controls_, &TransferControls::end);
+    connect(&upload_, &SettingsUpload::aborted, this, [this](TransferEnd reason) {
+        controls_->end();
+        // The controller may hold part of the new settings: say how much,
+        // and that the next upload sends everything again.
+        const QString taken = QStringLiteral("Die Steuerung hatte %1 von %2 Blöcken übernommen.")
+                                  .arg(upload_.takenBlocks())
+                                  .arg(upload_.plan().size());
+        const QString again = QStringLiteral("Die Daten im PC sind unverändert; alle Änderungen werden beim nächsten "
+                                             "\"PC --> Steuerung\" erneut gesendet.");
+        if (reason == TransferEnd::Cancelled)
+            tell(&Dialogs::warning, QStringLiteral("Übertragung abgebrochen: ") + taken + QLatin1Char(' ') + again);
+        else
+            tell(&Dialogs::warning, QStringLiteral("Zeitüberschreitung: Die Steuerung antwortet nicht mehr. ") + taken +
+                                        QStringLiteral(" Prüfen Sie das Kabel und starten Sie \"PC --> Steuerung\" "
+                                                       "erneut. ") +
+                                        again);
+    });
 }
 
 SettingsTransferView::~SettingsTransferView() = default;
