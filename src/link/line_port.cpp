@@ -125,9 +125,17 @@ void SerialLinePort::close()
 void SerialLinePort::abandon()
 {
     // A vanished device never drains its output: closing would wait for it
-    // (up to 30 s on Linux), so drop it first.
+    // (up to 30 s on Linux), so drop it first. Directly: QSerialPort::clear
+    // on a dead device reports one more error, which would land here again.
+    configuring_ = true;
+#ifdef Q_OS_UNIX
+    tcflush(static_cast<int>(port_->handle()), TCOFLUSH);
+#else
     port_->clear(QSerialPort::Output);
+#endif
     port_->close();
+    port_->clearError();
+    configuring_ = false;
     restoreLatency();
 }
 

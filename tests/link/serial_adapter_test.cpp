@@ -287,6 +287,24 @@ TEST(CleanStart, BytesFromBeforeTheOpenAreNotRead)
     EXPECT_EQ(read, QByteArray("sfi5509\r"));
 }
 
+// The controller's end of the line goes away (an adapter pulled, the
+// simulator killed): the port reports it once and closes, with output still
+// waiting to go.
+TEST(Unplugging, AVanishedLineIsReportedOnceAndClosed)
+{
+    auto line = std::make_unique<PseudoTerminal>();
+    ASSERT_FALSE(line->slave.isEmpty());
+    SerialLinePort port;
+    ASSERT_TRUE(port.open(line->slave));
+    QSignalSpy errors(&port, &LinePort::lineError);
+    port.write(QByteArray(4096, 'x'));   // more than the other end takes
+    line.reset();
+    testing::waitUntil([&] { return !port.isOpen(); }, 5000);
+    EXPECT_FALSE(port.isOpen());
+    testing::settle(100);
+    EXPECT_EQ(errors.size(), 1);
+}
+
 TEST(Latency, AWritableFtdiLatencyTimerIsLoweredWhileOpenAndRestoredAfter)
 {
     PseudoTerminal line;
