@@ -187,4 +187,12 @@ TEST_F(LogbookPage, EveryWayOutGivesTheWindowBack)
     EXPECT_EQ(window->statusBar1()->panelText(5), QStringLiteral("Zeit\u00fcberschreitung"));
     EXPECT_TRUE(find("LogbuchProgressBar")->isHidden());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out.vlf"))));
+    // Each early end says what it left; the time-out also what to do.
+    ASSERT_FALSE(dialogs.notices.isEmpty());
+    EXPECT_EQ(dialogs.notices.last(),
+              QStringLiteral("\u00dcbertragung abgebrochen: Das Logbuch wurde nicht vollst\u00e4ndig gelesen."));
+    ASSERT_FALSE(dialogs.shown.isEmpty());
+    EXPECT_TRUE(dialogs.shown.last().startsWith(QStringLiteral("Zeit\u00fcberschreitung: Die Steuerung antwortet nicht mehr")));
+    EXPECT_TRUE(dialogs.shown.last().contains(QStringLiteral("Die Datei wurde nicht geschrieben.")));
+    EXPECT_TRUE(dialogs.shown.last().contains(QStringLiteral("Pr\u00fcfen Sie das Kabel")));
 }

@@ -155,6 +155,52 @@ TEST_F(TransferWindow, ACancelOrAStallLeavesAUsableWindowAndTheImageAsItWas)
         EXPECT_EQ(everything(window->model()), before) << c.name;
         EXPECT_FALSE(find<QListWidget>("DatenListe_Tag")->item(6)->text().contains(QStringLiteral("Lese Daten")))
             << c.name;
+        // Besides the panel: what the early end leaves, and for a time-out what to do.
+        settle();
+        const QStringList& told = c.cancel ? dialogs.notices : dialogs.shown;
+        ASSERT_FALSE(told.isEmpty()) << c.name;
+        EXPECT_TRUE(told.last().startsWith(c.text + QLatin1Char(':'))) << told.last().toStdString();
+        EXPECT_TRUE(told.last().contains(QStringLiteral("die Daten im PC sind unverändert"))) << told.last().toStdString();
+        EXPECT_EQ(told.last().contains(QStringLiteral("Prüfen Sie das Kabel")), !c.cancel) << told.last().toStdString();
+    }
+}
+
+// An upload that ends early says how much the controller took; a block it
+// refused is named in words, while panel 5 keeps the step.
+TEST_F(TransferWindow, AnUploadThatEndsEarlyOrIsRefusedSaysWhatTheControllerTook)
+{
+    struct Case {
+        const char* name;
+        int rejectBlock, noAckBlock;
+        QString panel;
+        std::vector<QString> said;
+    };
+    const Case cases[] = {
+        {"a block refused", 3, 0, QStringLiteral("Fehler 0"),
+         {QStringLiteral("nicht angenommen: \u201ESchaltzeiten Mittwoch\u201C (Fehler 0)"),
+          QStringLiteral("erneut gesendet")}},
+        {"no acknowledgement", 0, 2, QStringLiteral("Zeitüberschreitung"),
+         {QStringLiteral("Zeitüberschreitung: Die Steuerung antwortet nicht mehr."),
+          QStringLiteral("Die Steuerung hatte 1 von "), QStringLiteral("Prüfen Sie das Kabel"),
+          QStringLiteral("Die Daten im PC sind unverändert; alle Änderungen werden")}},
+    };
+    for (const Case& c : cases) {
+        virelta_sim::Config config;
+        config.memoryFaults.rejectBlock = c.rejectBlock;
+        config.memoryFaults.noAckBlock = c.noAckBlock;
+        make(config);
+        click("Send_Button_WS");
+        settle();
+        click("Read_Button_WS");
+        drain();
+        if (c.noAckBlock)
+            window->transfers().watch().stallTimeout();
+        settle();
+        EXPECT_TRUE(usable()) << c.name;
+        EXPECT_EQ(panel(5), c.panel) << c.name;
+        ASSERT_FALSE(dialogs.shown.isEmpty()) << c.name;
+        for (const QString& words : c.said)
+            EXPECT_TRUE(dialogs.shown.last().contains(words)) << c.name << "\n" << dialogs.shown.last().toStdString();
     }
 }
 
