@@ -35,7 +35,7 @@ bool DemoController::start()
     if (!QFileInfo(program).isExecutable())
         program = QStandardPaths::findExecutable(QStringLiteral("virelta-sim"));
     if (program.isEmpty()) {
-        error_ = QStringLiteral("virelta-sim not found");
+        error_ = QStringLiteral("virelta-sim nicht gefunden (weder neben lumivox noch im Suchpfad)");
         return false;
     }
     process_ = new QProcess(this);
@@ -51,7 +51,7 @@ bool DemoController::start()
     }
     while (!process_->canReadLine()) {
         if (!process_->waitForReadyRead(5000)) {
-            error_ = QStringLiteral("virelta-sim did not report its line");
+            error_ = QStringLiteral("virelta-sim hat seine Leitung nicht gemeldet (5 s ohne Antwort)");
             return false;
         }
     }
