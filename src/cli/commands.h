@@ -22,6 +22,23 @@ int runPlan(const QStringList& args);        // plan_command.cpp
 int runDownload(const QStringList& args);    // transfer_commands.cpp
 int runUpload(const QStringList& args);      // transfer_commands.cpp
 
+// What each command takes, as its usage line shows it.
+namespace usage {
+inline constexpr const char* kStatus = "status --port GERÄT|COMn";
+inline constexpr const char* kCheck = "check DATEI.vsz";
+inline constexpr const char* kNormalize = "normalize QUELLE.vsz ZIEL.vsz";
+inline constexpr const char* kDiff = "diff A.vsz B.vsz";
+inline constexpr const char* kPlan = "plan QUELLE.vsz ZIEL.pdf";
+inline constexpr const char* kLogbook = "logbook --port GERÄT|COMn [--out DATEI.vlf]";
+inline constexpr const char* kDownload = "download --port GERÄT|COMn --out DATEI.vsz [--partial]";
+inline constexpr const char* kUpload = "upload --port GERÄT|COMn --in DATEI.vsz [--verify | --dry-run]";
+}  // namespace usage
+
+inline QString usageLine(const char* usage)
+{
+    return QStringLiteral("Aufruf: lumivox-cli ") + QString::fromUtf8(usage);
+}
+
 // Every line a command prints: text from a file or the line may hold
 // escape sequences, so control characters are made visible; the terminal
 // gets its own coding.
@@ -49,6 +66,14 @@ inline QString unreadableFile(const QString& path)
     if (!file.isReadable())
         return QStringLiteral("%1: keine Leseberechtigung").arg(path);
     return QStringLiteral("%1: Datei kann nicht gelesen werden").arg(path);
+}
+
+// A command called with the wrong words: its usage on standard error, and
+// the exit code of a wrong command line.
+inline int wrongCall(const char* usage)
+{
+    printLine(stderr, usageLine(usage));
+    return 64;
 }
 
 // Loads a settings file on top of image, as the window does after start;

@@ -12,8 +12,7 @@ namespace lumivox::cli {
 int runDiff(const QStringList& args)
 {
     if (args.size() != 2) {
-        std::fputs("Aufruf: lumivox-cli diff A.vsz B.vsz\n", stderr);
-        return 64;
+        return wrongCall(usage::kDiff);
     }
     SettingsImage images[2];
     for (int i = 0; i < 2; ++i)

@@ -24,8 +24,7 @@ int switchingTimesSet(const SettingsImage& image)
 int runCheck(const QStringList& args)
 {
     if (args.size() != 1) {
-        printLine(stderr, QStringLiteral("Aufruf: lumivox-cli check FILE.vsz"));
-        return 64;
+        return wrongCall(usage::kCheck);
     }
     SettingsImage image;
     SettingsFileSummary summary;
@@ -53,8 +52,7 @@ int runCheck(const QStringList& args)
 int runNormalize(const QStringList& args)
 {
     if (args.size() != 2) {
-        printLine(stderr, QStringLiteral("Aufruf: lumivox-cli normalize IN.vsz OUT.vsz"));
-        return 64;
+        return wrongCall(usage::kNormalize);
     }
     SettingsImage image;
     if (!loadForCommand(args[0], image, nullptr))

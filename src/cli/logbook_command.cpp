@@ -21,7 +21,7 @@ QString option(const QStringList& args, const QString& name)
 
 }  // namespace
 
-// logbook --port DEVICE|COMn [--out FILE.vlf]: the list lines of every entry
+// logbook --port GERÄT|COMn [--out DATEI.vlf]: the list lines of every entry
 // on stdout, the file as the window saves it. 0 done, 1 port or file error,
 // 2 no controller or time-out, 4 entries refused for a wrong check number.
 int runLogbook(const QStringList& args)
@@ -29,8 +29,7 @@ int runLogbook(const QStringList& args)
     const QString port = option(args, QStringLiteral("--port"));
     const QString out = option(args, QStringLiteral("--out"));
     if (port.isEmpty() || (args.contains(QStringLiteral("--out")) && out.isEmpty())) {
-        std::fputs("Aufruf: lumivox-cli logbook --port DEVICE|COMn [--out FILE.vlf]\n", stderr);
-        return 64;
+        return wrongCall(usage::kLogbook);
     }
     const QString device = deviceForPortArgument(port);
     SettingsImage image;

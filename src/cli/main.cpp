@@ -25,16 +25,16 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {.name = "status", .usage = "status --port DEVICE|COMn", .run = lumivox::cli::runStatus, .valued = "--port"},
-    {.name = "check", .usage = "check FILE.vsz", .run = lumivox::cli::runCheck, .plain = 1},
-    {.name = "normalize", .usage = "normalize IN.vsz OUT.vsz", .run = lumivox::cli::runNormalize, .plain = 2},
-    {.name = "diff", .usage = "diff A.vsz B.vsz", .run = lumivox::cli::runDiff, .plain = 2},
-    {.name = "plan", .usage = "plan IN.vsz OUT.pdf", .run = lumivox::cli::runPlan, .draws = true, .plain = 2},
-    {.name = "logbook", .usage = "logbook --port DEVICE|COMn [--out FILE.vlf]", .run = lumivox::cli::runLogbook,
+    {.name = "status", .usage = lumivox::cli::usage::kStatus, .run = lumivox::cli::runStatus, .valued = "--port"},
+    {.name = "check", .usage = lumivox::cli::usage::kCheck, .run = lumivox::cli::runCheck, .plain = 1},
+    {.name = "normalize", .usage = lumivox::cli::usage::kNormalize, .run = lumivox::cli::runNormalize, .plain = 2},
+    {.name = "diff", .usage = lumivox::cli::usage::kDiff, .run = lumivox::cli::runDiff, .plain = 2},
+    {.name = "plan", .usage = lumivox::cli::usage::kPlan, .run = lumivox::cli::runPlan, .draws = true, .plain = 2},
+    {.name = "logbook", .usage = lumivox::cli::usage::kLogbook, .run = lumivox::cli::runLogbook,
      .valued = "--port --out"},
-    {.name = "download", .usage = "download --port DEVICE|COMn --out FILE.vsz [--partial]",
+    {.name = "download", .usage = lumivox::cli::usage::kDownload,
      .run = lumivox::cli::runDownload, .valued = "--port --out", .flags = "--partial"},
-    {.name = "upload", .usage = "upload --port DEVICE|COMn --in FILE.vsz [--verify | --dry-run]",
+    {.name = "upload", .usage = lumivox::cli::usage::kUpload,
      .run = lumivox::cli::runUpload, .valued = "--port --in", .flags = "--verify --dry-run"},
 };
 
@@ -117,7 +117,7 @@ int main(int argc, char** argv)
     for (const Command& c : kCommands) {
         if (name != QLatin1String(c.name))
             continue;
-        const QString usage = QStringLiteral("Aufruf: lumivox-cli %1\n").arg(QString::fromUtf8(c.usage));
+        const QString usage = lumivox::cli::usageLine(c.usage) + QLatin1Char('\n');
         if (args == QStringList{QStringLiteral("--help")}) {
             std::fputs(usage.toLocal8Bit().constData(), stdout);
             return 0;

@@ -9,14 +9,13 @@
 
 namespace lumivox::cli {
 
-// plan IN.vsz OUT.pdf: the week plan of a settings file as a one-page A4
+// plan QUELLE.vsz ZIEL.pdf: the week plan of a settings file as a one-page A4
 // PDF, headed with the file's name and today's date; 0 written, 1 not, 3
 // written from a file that ends early (as check warns).
 int runPlan(const QStringList& args)
 {
     if (args.size() != 2) {
-        std::fputs("Aufruf: lumivox-cli plan IN.vsz OUT.pdf\n", stderr);
-        return 64;
+        return wrongCall(usage::kPlan);
     }
     SettingsImage image;
     SettingsFileSummary summary;

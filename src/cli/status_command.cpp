@@ -7,15 +7,14 @@
 
 namespace lumivox::cli {
 
-// status --port DEVICE|COMn: 0 when a controller answered, 2 when none did
+// status --port GERÄT|COMn: 0 when a controller answered, 2 when none did
 // within five seconds, 1 when the port cannot be opened, 3 for a controller
 // type this program does not serve.
 int runStatus(const QStringList& args)
 {
     const int at = args.indexOf(QStringLiteral("--port"));
     if (at < 0 || at + 1 >= args.size()) {
-        std::fputs("Aufruf: lumivox-cli status --port DEVICE|COMn\n", stderr);
-        return 64;
+        return wrongCall(usage::kStatus);
     }
     const QString device = deviceForPortArgument(args.at(at + 1));
     const StatusReport report = probeStatus(device, 5000);

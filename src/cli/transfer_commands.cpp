@@ -25,7 +25,7 @@ namespace lumivox::cli {
 
 namespace {
 
-enum Exit { kDone = 0, kPortOrFile = 1, kNoController = 2, kRejected = 4, kUsage = 64 };
+enum Exit { kDone = 0, kPortOrFile = 1, kNoController = 2, kRejected = 4 };
 
 // How long a controller may take to answer the first poll.
 constexpr int kAnswerMs = 5000;
@@ -270,13 +270,12 @@ void printLines(FILE* to, const QString& prefix, const QStringList& lines)
 
 }  // namespace
 
-// download --port P --out FILE.vsz [--partial]
+// download --port P --out DATEI.vsz [--partial]
 int runDownload(const QStringList& args)
 {
     const QString port = option(args, "--port"), out = option(args, "--out");
     if (port.isEmpty() || out.isEmpty()) {
-        std::fputs("Aufruf: lumivox-cli download --port DEVICE|COMn --out FILE.vsz [--partial]\n", stderr);
-        return kUsage;
+        return wrongCall(usage::kDownload);
     }
     // A backup that cannot be written is known before the controller is read.
     if (const QString wrong = unwritableTarget(out); !wrong.isEmpty()) {
@@ -313,13 +312,12 @@ int runDownload(const QStringList& args)
     return complete ? kDone : kRejected;
 }
 
-// upload --port P --in FILE.vsz [--verify]
+// upload --port P --in DATEI.vsz [--verify | --dry-run]
 int runUpload(const QStringList& args)
 {
     const QString port = option(args, "--port"), in = option(args, "--in");
     if (port.isEmpty() || in.isEmpty()) {
-        std::fputs("Aufruf: lumivox-cli upload --port DEVICE|COMn --in FILE.vsz [--verify | --dry-run]\n", stderr);
-        return kUsage;
+        return wrongCall(usage::kUpload);
     }
     Session s;
     s.image.initialise();

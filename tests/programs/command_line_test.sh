@@ -39,7 +39,7 @@ expect "lumivox-cli without a command" '[ $rc -eq 64 ] && grep -q "lumivox-cli s
 # Options after the command are the command's own.
 run lumivox-cli check --help
 expect "lumivox-cli check --help is not the program's help" '! grep -q "BEFEHL" "$scratch/out"'
-expect "lumivox-cli check --help is the command's usage" '[ $rc -eq 0 ] && grep -q "Aufruf: lumivox-cli check FILE.vsz" "$scratch/out"'
+expect "lumivox-cli check --help is the command's usage" '[ $rc -eq 0 ] && grep -q "Aufruf: lumivox-cli check DATEI.vsz" "$scratch/out"'
 
 # A word a command does not take ends it before it does anything: a typo
 # must not run an upload without its --dry-run. Each line: the command's
