@@ -20,18 +20,18 @@ enum class PortProblem {
 // What the system tells about the failed open, gathered once so the message
 // can be built (and tested) without the system.
 struct PortFacts {
-    QString device;
+    QString device = {};
     int error = 0;                 // errno of our open
-    QString systemText;            // the system's words for it
+    QString systemText = {};            // the system's words for it
     // Permission: the device's group, the user, and whether the user is in
     // the group in the user database and in this login's groups.
-    QString group;
-    QString user;
+    QString group = {};
+    QString user = {};
     bool inGroupDatabase = false;
     bool inGroupNow = false;
     // Busy: the process holding the port's lock file, 0 when none.
     pid_t lockOwner = 0;
-    QString lockOwnerName;
+    QString lockOwnerName = {};
     // Missing: the device vanished within a second of appearing.
     bool vanishedRightAfterPlugging = false;
 };

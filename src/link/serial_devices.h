@@ -12,13 +12,13 @@
 namespace lumivox {
 
 struct SerialDevice {
-    QString path;             // "/dev/ttyUSB0", "COM3"
-    QString description;      // "FT232R USB UART"
-    QString manufacturer;     // "FTDI"
-    QString serialNumber;
+    QString path = {};             // "/dev/ttyUSB0", "COM3"
+    QString description = {};      // "FT232R USB UART"
+    QString manufacturer = {};     // "FTDI"
+    QString serialNumber = {};
     int vendorId = -1;        // -1: not a USB device, or not told
     int productId = -1;
-    QString usbSocket;        // the USB port it is plugged into ("1-1.2"), when known
+    QString usbSocket = {};        // the USB port it is plugged into ("1-1.2"), when known
 
     // A USB or ACM adapter: what a user plugs in for the controller.
     bool isAdapter() const;
