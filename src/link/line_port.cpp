@@ -188,7 +188,8 @@ bool SerialLinePort::isOpen() const
 
 QString SerialLinePort::device() const
 {
-    return port_->portName();
+    // Qt shortens "/dev/pts/3" to "pts/3"; messages name what was opened.
+    return path_.isEmpty() ? port_->portName() : path_;
 }
 
 void SerialLinePort::write(const QByteArray& bytes)
