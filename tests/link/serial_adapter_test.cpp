@@ -43,13 +43,7 @@ SerialDevice builtIn(const QString& path)
     return {.path = path};
 }
 
-// Replaces the system's device list for one test.
-struct FakeDevices {
-    QList<SerialDevice> devices;
-    SerialDeviceSource previous = serialDeviceSource();
-    FakeDevices() { serialDeviceSource() = [this] { return devices; }; }
-    ~FakeDevices() { serialDeviceSource() = previous; }
-};
+using FakeDevices = testing::FakeSerialDevices;
 
 TEST(PortList, EachDeviceIsToldApartByWhatTheSystemSaysAndRememberedByItsIdentity)
 {

@@ -14,6 +14,7 @@
 
 #include "core/settings_image.h"
 #include "link/line_port.h"
+#include "link/serial_devices.h"
 #include "sim/virelta_controller.h"
 
 namespace lumivox::testing {
@@ -100,6 +101,16 @@ struct TemporaryWorkingDirectory {
     ~TemporaryWorkingDirectory() { QDir::setCurrent(previous); }
     bool isValid() const { return dir.isValid(); }
     QString filePath(const QString& name) const { return dir.filePath(name); }
+};
+
+// The system's serial device list, as a test plugs adapters in and out.
+struct FakeSerialDevices {
+    QList<SerialDevice> devices;
+    SerialDeviceSource previous = serialDeviceSource();
+    FakeSerialDevices() { serialDeviceSource() = [this] { return devices; }; }
+    ~FakeSerialDevices() { serialDeviceSource() = previous; }
+    FakeSerialDevices(const FakeSerialDevices&) = delete;
+    FakeSerialDevices& operator=(const FakeSerialDevices&) = delete;
 };
 
 // The simulated port inside a link or window made by a factory.

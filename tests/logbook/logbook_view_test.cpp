@@ -11,54 +11,26 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "window/link_view.h"
 #include "logbook/logbook_view.h"
-#include "../link/sim_port.h"
-#include "widgets/dialogs.h"
-#include "window/main_window.h"
-#include "widgets/widgets.h"
+#include "../window/sim_window.h"
 
 using namespace lumivox;
 using lumivox::testing::drain;
-using lumivox::testing::SimLinePort;
-using lumivox::testing::TemporaryWorkingDirectory;
 using lumivox::testing::waitUntil;
 
 namespace {
 
 constexpr const char* kButtons[] = {"Logbuch_Button", "Logbuch_Anfang", "Logbuch_save_Button", "Logbuch_Loeschen"};
 
-struct LogbookPage : ::testing::Test {
-    TemporaryWorkingDirectory dir;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TVirelta> window;
-    SimLinePort* port = nullptr;
-    LinkView::PortFactory previous = LinkView::portFactory();
-
+struct LogbookPage : lumivox::testing::SimWindow {
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        LinkView::portFactory() = [this] {
-            auto sim = std::make_unique<SimLinePort>();
-            port = sim.get();
-            return std::unique_ptr<LinePort>(std::move(sim));
-        };
-        window = std::make_unique<TVirelta>(&dialogs);
-        LinkView::portFactory() = previous;
+        ASSERT_NO_FATAL_FAILURE(SimWindow::SetUp());
+        open();
         window->FormActivate();
-        for (int i = 0; i < 2; ++i) {
-            window->Timer1Timer();
-            drain();
-        }
+        comeUp();
     }
-    void TearDown() override { window.reset(); }
 
-    template <typename T = QWidget>
-    T* find(const char* name) const
-    {
-        return control<T>(window.get(), QString::fromLatin1(name));
-    }
-    void click(const char* name) { find<QAbstractButton>(name)->click(); }
     QListWidget* list() const { return find<QListWidget>("LB"); }
     // Whether the window waits for the logbook: timers stopped, page
     // control and the four buttons disabled.
@@ -176,7 +148,7 @@ TEST_F(LogbookPage, EveryWayOutGivesTheWindowBack)
     ASSERT_NE(escape, nullptr);
     emit escape->activated();
     EXPECT_TRUE(usable());
-    EXPECT_EQ(window->statusBar1()->panelText(5), QStringLiteral("\u00dcbertragung abgebrochen"));
+    EXPECT_EQ(panel(5), QStringLiteral("\u00dcbertragung abgebrochen"));
 
     // Silence while saving: the read stalls and ends.
     window->logbook().session().watch().setStallInterval(50);
@@ -184,7 +156,7 @@ TEST_F(LogbookPage, EveryWayOutGivesTheWindowBack)
     click("Logbuch_save_Button");
     ASSERT_TRUE(waiting());
     ASSERT_TRUE(waitUntil([&] { return usable(); }));
-    EXPECT_EQ(window->statusBar1()->panelText(5), QStringLiteral("Zeit\u00fcberschreitung"));
+    EXPECT_EQ(panel(5), QStringLiteral("Zeit\u00fcberschreitung"));
     EXPECT_TRUE(find("LogbuchProgressBar")->isHidden());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out.vlf"))));
     // Each early end says what it left; the time-out also what to do.

@@ -21,21 +21,16 @@
 
 #include "file/settings_file.h"
 #include "link/controller_link.h"
-#include "link/line_port.h"
-#include "window/link_view.h"
 #include "link/logbook_session.h"
 #include "logbook/logbook_view.h"
-#include "../link/sim_port.h"
-#include "widgets/dialogs.h"
 #include "window/live_controls.h"
-#include "window/main_window.h"
 #include "window/settings_transfer_view.h"
-#include "widgets/widgets.h"
+#include "sim_window.h"
 
 using namespace lumivox;
+using lumivox::testing::serialLine;
 using lumivox::testing::settle;
 using lumivox::testing::SimProcess;
-using lumivox::testing::TemporaryWorkingDirectory;
 using lumivox::testing::waitUntil;
 
 namespace {
@@ -111,11 +106,8 @@ double cpuSeconds()
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-struct FaultTable : ::testing::TestWithParam<Row> {
-    TemporaryWorkingDirectory dir;
-    ScriptedDialogs dialogs;
+struct FaultTable : lumivox::testing::SimWindow, ::testing::WithParamInterface<Row> {
     SimProcess sim;
-    std::unique_ptr<TVirelta> window;
 
     ~FaultTable() override
     {
@@ -123,7 +115,6 @@ struct FaultTable : ::testing::TestWithParam<Row> {
         qunsetenv("LUMIVOX_COM1");
     }
 
-    ControllerLink& link() { return window->link().controller(); }
     QString line() const { return dir.filePath(QStringLiteral("line")); }
 
     bool connect(const Row& row)
@@ -139,10 +130,7 @@ struct FaultTable : ::testing::TestWithParam<Row> {
         if (!sim.start(options))
             return false;
         qputenv("LUMIVOX_COM1", line().toLocal8Bit());
-        const LinkView::PortFactory previous = LinkView::portFactory();
-        LinkView::portFactory() = [] { return std::unique_ptr<LinePort>(std::make_unique<SerialLinePort>()); };
-        window = std::make_unique<TVirelta>(&dialogs);
-        LinkView::portFactory() = previous;
+        openWith(serialLine);
         window->FormActivate();
         // Up means a tick found the controller's identity, not the start state.
         return waitUntil([&] { return !link().state().LinkDown && link().features().MotorCount > 0; });

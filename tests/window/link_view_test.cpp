@@ -10,80 +10,21 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "widgets/dialogs.h"
-#include "window/main_window.h"
-#include "widgets/widgets.h"
 #include "window/link_view.h"
-#include "../link/sim_port.h"
+#include "sim_window.h"
 
 using namespace lumivox;
-using lumivox::testing::drain;
-using lumivox::testing::SimLinePort;
-using lumivox::testing::TemporaryWorkingDirectory;
+using lumivox::testing::serialLine;
 using lumivox::testing::waitUntil;
 
 namespace {
 
-std::unique_ptr<LinePort> quietLine()
-{
-    auto port = std::make_unique<SimLinePort>();
-    port->controller().setSilent(true);
-    return port;
-}
-
-// No window of this test program may reach a real serial device (run as
-// root, COM 1 opens /dev/ttyS0): every window gets a silent simulated line
-// unless a test installs another.
-const bool kQuietLines = [] {
-    LinkView::portFactory() = quietLine;
-    return true;
-}();
-
 // A window whose link talks to the simulated controller.
-struct LinkWindow : ::testing::Test {
-    TemporaryWorkingDirectory dir;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TVirelta> window;
-    SimLinePort* port = nullptr;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-    }
-    void TearDown() override
-    {
-        window.reset();
-        LinkView::portFactory() = quietLine;
-    }
+struct LinkWindow : lumivox::testing::SimWindow {
     void make(virelta_sim::Config config = {})
     {
-        LinkView::portFactory() = [&, config] {
-            auto sim = std::make_unique<SimLinePort>(config);
-            port = sim.get();
-            return std::unique_ptr<LinePort>(std::move(sim));
-        };
-        window = std::make_unique<TVirelta>(&dialogs);
-        LinkView::portFactory() = quietLine;
-        window->timer1()->stop();   // the tests tick by hand
-        window->timer3()->stop();
-        window->link().resetRunFlags();
-        window->link().openPortAtStartUp();
-    }
-    void tick()
-    {
-        window->Timer1Timer();
-        drain();
-    }
-    void comeUp()
-    {
-        tick();
-        tick();
-    }
-    QString panel(int i) const { return window->statusBar1()->panelText(i); }
-    template <typename T = QWidget>
-    T* find(const char* name) const
-    {
-        return control<T>(window.get(), QString::fromLatin1(name));
+        open(std::move(config));
+        startByHand();
     }
     QString text(const char* name) const
     {
@@ -296,7 +237,9 @@ TEST_F(LinkWindow, ChoosingAnotherPortClearsThePanelsAndMarksEverything)
     comeUp();
     QFile ini(QStringLiteral("Lumivox.ini"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ini.readAll(), QByteArray("1\r\n"));
+    // The number of the first connection, then what its adapter is
+    // remembered by.
+    EXPECT_TRUE(ini.readAll().startsWith("1\r\nAdapter=path:"));
 }
 
 TEST_F(LinkWindow, PortFileChoosesThePortAtStartUp)
@@ -318,20 +261,46 @@ TEST_F(LinkWindow, PortFileChoosesThePortAtStartUp)
     qunsetenv("LUMIVOX_COM4");
 }
 
-TEST_F(LinkWindow, EveryPortItemNamesItsDevice)
+TEST_F(LinkWindow, EveryPortItemSaysWhatIsBehindIt)
 {
+    lumivox::testing::FakeSerialDevices fake;
+    fake.devices = {{.path = QStringLiteral("/dev/ttyS0")},
+                    {.path = QStringLiteral("/dev/ttyUSB0"), .description = QStringLiteral("FT232R USB UART"),
+                     .manufacturer = QStringLiteral("FTDI"), .serialNumber = QStringLiteral("A10K3XQ"),
+                     .vendorId = 0x0403, .productId = 0x6001}};
     qputenv("LUMIVOX_COM3", "/dev/pts/three");
     make();
     qunsetenv("LUMIVOX_COM3");
     auto* combo = find<QComboBox>("Combo_PortNum");
-    ASSERT_EQ(combo->count(), 16);
-    const QStringList devices = serialDevices();
-    for (int i = 0; i < combo->count(); ++i) {
-        const QString device = i == 2 ? QStringLiteral("/dev/pts/three") : deviceForComPort(i + 1, devices);
-        EXPECT_EQ(combo->itemData(i, Qt::ToolTipRole).toString(),
-                  device.isEmpty() ? QStringLiteral("kein Ger\u00e4t") : device)
-            << combo->itemText(i).toStdString();
+    ASSERT_EQ(combo->count(), 17);
+    const QString adapter = QStringLiteral("FT232R USB UART, FTDI, 0403:6001, Nr. A10K3XQ \u2013 /dev/ttyUSB0");
+    const QString expected[] = {adapter, QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/pts/three")};
+    for (int i = 0; i < 16; ++i) {
+        const QString device = i < 3 ? expected[i] : QStringLiteral("kein Ger\u00e4t");
+        EXPECT_EQ(combo->itemText(i), QStringLiteral("COM %1").arg(i + 1));
+        EXPECT_EQ(combo->itemData(i, Qt::ToolTipRole).toString(), device) << i;
+        // The opened list shows it beside the number.
+        EXPECT_EQ(combo->itemData(i, Qt::UserRole + 1).toString(), i < 3 ? device : QString()) << i;
     }
+    EXPECT_EQ(combo->itemText(16), QStringLiteral("Ger\u00e4t eingeben\u2026"));
+}
+
+TEST_F(LinkWindow, ATypedDevicePathTakesTheFirstFreeNumber)
+{
+    lumivox::testing::FakeSerialDevices fake;
+    fake.devices = {{.path = QStringLiteral("/dev/ttyS0")}};
+    make();
+    dialogs.setNextFileName(QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_A10K3XQ-if00-port0"));
+    auto* combo = find<QComboBox>("Combo_PortNum");
+    combo->setCurrentIndex(16);
+    emit combo->activated(16);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_EQ(port->opened.last(), QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_A10K3XQ-if00-port0"));
+    EXPECT_EQ(link().comPort(), 2);
+    // Cancelled: back to the port in use.
+    combo->setCurrentIndex(16);
+    emit combo->activated(16);
+    EXPECT_EQ(combo->currentIndex(), 1);
 }
 
 TEST_F(LinkWindow, DemoUsesComOneAndLeavesThePortFileAlone)
@@ -340,14 +309,8 @@ TEST_F(LinkWindow, DemoUsesComOneAndLeavesThePortFileAlone)
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("4\r\n");
     ini.close();
-    LinkView::portFactory() = [this] {
-        auto sim = std::make_unique<SimLinePort>();
-        port = sim.get();
-        return std::unique_ptr<LinePort>(std::move(sim));
-    };
-    window = std::make_unique<TVirelta>(&dialogs);
-    window->timer1()->stop();
-    window->timer3()->stop();
+    open();
+    stopTimers();
     window->link().useDemoDevice(QStringLiteral("/dev/pts/demo"));
     window->FormActivate();
     EXPECT_EQ(find<QComboBox>("Combo_PortNum")->currentIndex(), 0);
@@ -361,11 +324,8 @@ TEST_F(LinkWindow, OpenFailureIsReportedAndStartUpGoesOn)
 {
     const QString missing = dir.filePath(QStringLiteral("no-such-device"));
     qputenv("LUMIVOX_COM1", missing.toLocal8Bit());
-    LinkView::portFactory() = [] { return std::unique_ptr<LinePort>(std::make_unique<SerialLinePort>()); };
-    window = std::make_unique<TVirelta>(&dialogs);
-    LinkView::portFactory() = quietLine;
-    window->timer1()->stop();
-    window->timer3()->stop();
+    openWith(serialLine);
+    stopTimers();
     window->FormActivate();
     qunsetenv("LUMIVOX_COM1");
     ASSERT_EQ(dialogs.shown.size(), 1);
@@ -424,20 +384,15 @@ TEST_F(LinkWindow, WindowFollowsVireltaSimOnAPseudoTerminal)
     lumivox::testing::SimProcess sim;
     ASSERT_TRUE(sim.start({QStringLiteral("--kind"), QStringLiteral("shading"), QStringLiteral("--chunks")}));
     qputenv("LUMIVOX_COM1", sim.path.toLocal8Bit());
-    LinkView::portFactory() = [] { return std::unique_ptr<LinePort>(std::make_unique<SerialLinePort>()); };
-    window = std::make_unique<TVirelta>(&dialogs);
-    LinkView::portFactory() = quietLine;
-    window->timer1()->stop();
-    window->timer3()->stop();
-    window->link().resetRunFlags();
-    window->link().openPortAtStartUp();
+    openWith(serialLine);
+    startByHand();
     qunsetenv("LUMIVOX_COM1");
     EXPECT_TRUE(dialogs.shown.isEmpty()) << qPrintable(dialogs.shown.join('|'));
 
     EXPECT_TRUE(waitUntil([&] {
         window->Timer1Timer();
         lumivox::testing::settle(100);
-        return !window->link().controller().state().LinkDown;
+        return !link().state().LinkDown;
     }));
     EXPECT_EQ(panel(0), QStringLiteral("VSS 440 - 8 8S--"));
     EXPECT_TRUE(window->isPageVisible(QStringLiteral("Beschattung_Maske")));

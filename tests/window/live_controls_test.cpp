@@ -12,46 +12,26 @@
 #include <QTimer>
 
 #include "automation/automation_editors.h"
-#include "window/link_view.h"
-#include "widgets/dialogs.h"
-#include "window/main_window.h"
-#include "widgets/widgets.h"
-#include "../link/sim_port.h"
+#include "sim_window.h"
 
 using namespace lumivox;
 using lumivox::testing::drain;
-using lumivox::testing::SimLinePort;
-using lumivox::testing::TemporaryWorkingDirectory;
 
 namespace {
 
-struct LiveControlsTest : ::testing::Test {
-    TemporaryWorkingDirectory dir;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TVirelta> window;
-    SimLinePort* port = nullptr;
-
+struct LiveControlsTest : lumivox::testing::SimWindow {
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        const LinkView::PortFactory previous = LinkView::portFactory();
+        ASSERT_NO_FATAL_FAILURE(SimWindow::SetUp());
         virelta_sim::Config config;
         config.timeSignalSeconds = 5;
-        LinkView::portFactory() = [this, config] {
-            auto sim = std::make_unique<SimLinePort>(config);
-            port = sim.get();
-            return std::unique_ptr<LinePort>(std::move(sim));
-        };
-        window = std::make_unique<TVirelta>(&dialogs);
-        LinkView::portFactory() = previous;
+        open(config);
         window->FormActivate();
-        window->timer1()->stop();   // ticks come by hand; the polls stay off the line
-        window->timer3()->stop();
+        stopTimers();
         drain();
         port->written.clear();
         port->controller().takeReceivedText();
     }
-    void TearDown() override { window.reset(); }
 
     template <typename T = QWidget>
     T* get(const QString& name)

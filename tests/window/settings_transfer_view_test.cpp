@@ -15,71 +15,36 @@
 
 #include "cli/commands.h"
 #include "window/file_actions.h"
-#include "window/link_view.h"
 #include "link/logbook_session.h"
 #include "logbook/logbook_view.h"
 #include "link/settings_wire.h"
-#include "../link/sim_port.h"
-#include "widgets/dialogs.h"
-#include "window/main_window.h"
 #include "window/settings_transfer_view.h"
 #include "widgets/transfer_controls.h"
-#include "widgets/widgets.h"
+#include "sim_window.h"
 
 using namespace lumivox;
 using lumivox::testing::drain;
 using lumivox::testing::everything;
-using lumivox::testing::SimLinePort;
 using lumivox::testing::SimProcess;
-using lumivox::testing::TemporaryWorkingDirectory;
 
 namespace {
 
-std::unique_ptr<LinePort> silentLine()
-{
-    auto port = std::make_unique<SimLinePort>();
-    port->controller().setSilent(true);
-    return port;
-}
-
-// Every setting of an image as text (see the link's transfer tests).
-struct TransferWindow : ::testing::Test {
-    TemporaryWorkingDirectory dir;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TVirelta> window;
-    SimLinePort* port = nullptr;
-
+// A shown window, its link up, the timers running as they do for the user.
+struct TransferWindow : lumivox::testing::SimWindow {
     void make(virelta_sim::Config config = {})
     {
-        LinkView::portFactory() = [&, config] {
-            auto sim = std::make_unique<SimLinePort>(config);
-            port = sim.get();
-            return std::unique_ptr<LinePort>(std::move(sim));
-        };
-        window = std::make_unique<TVirelta>(&dialogs);
-        LinkView::portFactory() = silentLine;
+        open(std::move(config));
         window->show();
         drain();
-        for (int i = 0; i < 2; ++i) {
-            window->Timer1Timer();
-            drain();
-        }
-        ASSERT_FALSE(window->link().controller().state().LinkDown);
+        comeUp();
+        ASSERT_FALSE(link().state().LinkDown);
     }
-    void TearDown() override { window.reset(); }
     // The line drained and what the window says at a transfer's end shown.
     static void settle()
     {
         drain();
         QCoreApplication::processEvents();
     }
-    template <typename T = QWidget>
-    T* find(const char* name) const
-    {
-        return control<T>(window.get(), QString::fromLatin1(name));
-    }
-    void click(const char* name) { find<QAbstractButton>(name)->click(); }
-    QString panel(int i) const { return window->statusBar1()->panelText(i); }
     bool locked() const
     {
         return !window->pageControl()->tabBar()->isEnabled() && !find("Combo_PortNum")->isEnabled()
