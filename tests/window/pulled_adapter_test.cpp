@@ -7,9 +7,6 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QSignalSpy>
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include "link/serial_devices.h"
 #include "window/settings_transfer_view.h"
@@ -43,9 +40,13 @@ struct PulledAdapterWindow : testing::SimWindow {
 
 TEST_F(PulledAdapterWindow, ADownloadEndsWithNothingHalfDoneAndTheLinkComesBackUnderTheNewName)
 {
+    // Names of their own for the two lines, as the system would give them:
+    // pseudo-terminal numbers are shared with whatever else runs meanwhile.
+    const QString firstName = dir.filePath(QStringLiteral("ttyUSB0"));
+    const QString secondName = dir.filePath(QStringLiteral("ttyUSB3"));
     SimProcess first;
-    ASSERT_TRUE(first.start({QStringLiteral("--baud"), QStringLiteral("9600")}));
-    fake.devices = {adapterAt(first.path)};
+    ASSERT_TRUE(first.start({QStringLiteral("--baud"), QStringLiteral("9600"), QStringLiteral("--link"), firstName}));
+    fake.devices = {adapterAt(firstName)};
     // The adapter this installer chose last time.
     QFile ini(QStringLiteral("Lumivox.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -75,17 +76,13 @@ TEST_F(PulledAdapterWindow, ADownloadEndsWithNothingHalfDoneAndTheLinkComesBackU
         tick();
     EXPECT_LE(errors.size(), 2);
 
-    // Back, under another name: the old one is taken meanwhile.
-    const int placeholder = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(placeholder, 0);
+    // Back, under another name.
     SimProcess second;
-    ASSERT_TRUE(second.start({QStringLiteral("--baud"), QStringLiteral("0")}));
-    ASSERT_NE(second.path, first.path);
-    fake.devices = {adapterAt(second.path)};
+    ASSERT_TRUE(second.start({QStringLiteral("--baud"), QStringLiteral("0"), QStringLiteral("--link"), secondName}));
+    fake.devices = {adapterAt(secondName)};
     EXPECT_TRUE(tickUntil([&] { return !link().state().LinkDown; }));
-    EXPECT_EQ(link().port().device(), second.path);
+    EXPECT_EQ(link().port().device(), secondName);
     EXPECT_EQ(link().comPort(), 1);
-    close(placeholder);
 }
 
 }  // namespace
