@@ -157,14 +157,19 @@ bool ScriptedDialogs::askYesNo(const QString& text)
     return yes;
 }
 
-QString ScriptedDialogs::saveFileName(const QString& filter, const QString&)
+QString ScriptedDialogs::nextFileName()
 {
-    filtersAsked.push_back(filter);
     if (fileNames_.empty())
         return {};
     QString name = fileNames_.front();
     fileNames_.pop_front();
     return name;
+}
+
+QString ScriptedDialogs::saveFileName(const QString& filter, const QString&)
+{
+    filtersAsked.push_back(filter);
+    return nextFileName();
 }
 
 QString ScriptedDialogs::openFileName(const QString& filter)
@@ -175,11 +180,7 @@ QString ScriptedDialogs::openFileName(const QString& filter)
 QString ScriptedDialogs::askText(const QString&, const QString& label, const QString&)
 {
     shown.push_back(label);
-    if (fileNames_.empty())
-        return {};
-    QString text = fileNames_.front();
-    fileNames_.pop_front();
-    return text;
+    return nextFileName();
 }
 
 }  // namespace lumivox

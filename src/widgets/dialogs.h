@@ -86,6 +86,9 @@ public:
     QStringList filtersAsked;  // the filter of every file dialog, in order
 
 private:
+    // The next of the names given in advance; empty when none is left.
+    QString nextFileName();
+
     std::deque<bool> answers_;
     std::deque<QString> fileNames_;
 };
