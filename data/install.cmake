@@ -18,7 +18,17 @@ set_source_files_properties(src/link/program_start.cpp PROPERTIES
   COMPILE_DEFINITIONS "LUMIVOX_VERSION=\"${PROJECT_VERSION}\"")
 
 qt_add_resources(lumivox "lumivox_icon" PREFIX "/lumivox" BASE ${CMAKE_CURRENT_LIST_DIR}
-  FILES ${CMAKE_CURRENT_LIST_DIR}/lumivox.svg)
+  FILES ${CMAKE_CURRENT_LIST_DIR}/lumivox.svg ${CMAKE_CURRENT_LIST_DIR}/lumivox.ico)
+
+if(WIN32)
+  # The programs' icon in Explorer and the taskbar; the window has no console.
+  file(WRITE ${PROJECT_BINARY_DIR}/lumivox.rc "IDI_ICON1 ICON \"${CMAKE_CURRENT_LIST_DIR}/lumivox.ico\"\n")
+  target_sources(lumivox PRIVATE ${PROJECT_BINARY_DIR}/lumivox.rc)
+  target_sources(lumivox-cli PRIVATE ${PROJECT_BINARY_DIR}/lumivox.rc)
+  set_target_properties(lumivox PROPERTIES WIN32_EXECUTABLE ON)
+  include(${PROJECT_SOURCE_DIR}/cmake/windows_package.cmake)
+  return()
+endif()
 
 install(TARGETS lumivox lumivox-cli virelta-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${LUMIVOX_HELP_SOURCE} DESTINATION ${CMAKE_INSTALL_DATADIR}/lumivox)

@@ -21,6 +21,8 @@ int runDiff(const QStringList& args);        // diff_command.cpp
 int runPlan(const QStringList& args);        // plan_command.cpp
 int runDownload(const QStringList& args);    // transfer_commands.cpp
 int runUpload(const QStringList& args);      // transfer_commands.cpp
+int runRecord(const QStringList& args);      // sensor_commands.cpp
+int runChart(const QStringList& args);       // sensor_commands.cpp
 
 // What each command takes, as its usage line shows it.
 namespace usage {
@@ -32,6 +34,9 @@ inline constexpr const char* kPlan = "plan QUELLE.vsz ZIEL.pdf";
 inline constexpr const char* kLogbook = "logbook --port GERÄT|COMn [--out DATEI.vlf]";
 inline constexpr const char* kDownload = "download --port GERÄT|COMn --out DATEI.vsz [--partial]";
 inline constexpr const char* kUpload = "upload --port GERÄT|COMn --in DATEI.vsz [--verify | --dry-run]";
+inline constexpr const char* kRecord = "record --port GERÄT|COMn --out DATEI.csv [--seconds N]";
+inline constexpr const char* kChart =
+    "chart QUELLE.csv ZIEL.pdf|ZIEL.png [--from ZEIT] [--to ZEIT] [--settings DATEI.vsz [--motor N]]";
 }  // namespace usage
 
 inline QString usageLine(const char* usage)
@@ -46,6 +51,9 @@ inline void printLine(FILE* stream, const QString& text)
 {
     std::fputs((withVisibleControls(text) + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
 }
+
+// Progress goes over one line on a terminal, a line each elsewhere.
+bool stderrIsTerminal();
 
 // What a command says when nothing answered on the port (as the command
 // line names it).

@@ -1,6 +1,5 @@
 #include <QEventLoop>
 #include <cstdio>
-#include <unistd.h>
 
 #include "cli/commands.h"
 #include "core/settings_image.h"
@@ -43,7 +42,7 @@ int runLogbook(const QStringList& args)
 
     // The controller answers "smn" first: the session puts its names into the lines.
     LogbookSession session(link);
-    const bool terminal = isatty(fileno(stderr));
+    const bool terminal = stderrIsTerminal();
     int total = 0;
     int entries = 0;
     QObject::connect(&session, &LogbookSession::progressMaximum, [&](int maximum) { total = maximum; });

@@ -17,11 +17,22 @@
 #include "link/settings_transfer.h"
 #include "link/upload_preview.h"
 
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
 #include <unistd.h>
 #endif
 
 namespace lumivox::cli {
+
+bool stderrIsTerminal()
+{
+#ifdef Q_OS_WIN
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return ::isatty(STDERR_FILENO) == 1;
+#endif
+}
 
 namespace {
 
@@ -36,14 +47,6 @@ QString option(const QStringList& args, const char* name)
     return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
 }
 
-bool stderrIsTerminal()
-{
-#ifdef Q_OS_UNIX
-    return ::isatty(STDERR_FILENO) == 1;
-#else
-    return false;
-#endif
-}
 
 // Text from the line may hold control characters; a terminal must not take
 // them as commands. The terminal gets its own coding.

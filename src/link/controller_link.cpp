@@ -1,5 +1,7 @@
 #include "link/controller_link.h"
 
+#include <QDir>
+#include <QStandardPaths>
 #include <algorithm>
 
 #include "core/settings_image.h"
@@ -9,6 +11,18 @@
 #include "link/serial_devices.h"
 
 namespace lumivox {
+
+std::filesystem::path portFilePath()
+{
+#ifdef Q_OS_WIN
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Lumivox");
+    QDir().mkpath(folder);
+    return std::filesystem::path(QDir(folder).filePath(QString::fromLatin1(kPortFileName)).toStdU16String());
+#else
+    return kPortFileName;
+#endif
+}
 
 namespace {
 
@@ -227,7 +241,7 @@ ControllerLink::TickResult ControllerLink::pollTick()
 
     if (!state_.PortFileWritten && writesPortFile_) {
         state_.PortFileWritten = true;
-        result.portFileFailed = !writePortFile(kPortFileName, comPort_, openIdentity_.toStdString());
+        result.portFileFailed = !writePortFile(portFilePath(), comPort_, openIdentity_.toStdString());
     }
     if (!state_.LogRestartSent && sendsLogRestart_) {
         write(QByteArrayLiteral("slr"));

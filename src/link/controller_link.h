@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +21,11 @@
 #include "link/line_port.h"
 
 namespace lumivox {
+
+// "Lumivox.ini", where this user may write it: the working directory, as the
+// program always kept it; on Windows the user's local application data, since
+// the program's own folder is under Program Files.
+std::filesystem::path portFilePath();
 
 struct SettingsImage;
 class ControllerLink;

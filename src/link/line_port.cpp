@@ -68,8 +68,15 @@ bool SerialLinePort::open(const QString& device)
     }
     if (problem != PortProblem::None)
         errorText_ = portOpenFailureText(facts);
+#else
+    // Qt's words here are the system's, and "access denied" is a port that
+    // another program holds: its class of error says what to do.
+    PortFacts facts;
+    facts.device = device;
+    facts.error = errnoOfSerialPortError(openError_);
+    facts.systemText = errorText_;
+    errorText_ = portOpenFailureText(facts);
 #endif
-    // On Windows Qt's words are the system's: "access denied" is a port in use.
     return false;
 }
 
@@ -95,6 +102,7 @@ bool SerialLinePort::openConfigured(const QString& device)
         lowerLatency();
     } else {
         errorText_ = port_->errorString();
+        openError_ = port_->error();
     }
     port_->clearError();
     configuring_ = false;

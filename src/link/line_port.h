@@ -73,6 +73,7 @@ private:
 
     QSerialPort* port_;
     QString errorText_;
+    int openError_ = 0;         // QSerialPort's class of the last failed open
     bool configuring_ = false;
     QString path_;              // the device as opened (Qt shortens its name)
     QString latencyFile_;       // the FTDI latency timer we lowered, if any

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSerialPort>
 #include <cerrno>
 #include <cstring>
 
@@ -87,12 +88,34 @@ QString missingText(const PortFacts& f)
                               "brltty (f\u00fcr Braillezeilen) solche Adapter; wer keine Braillezeile benutzt, kann "
                               "ihn mit %2 entfernen und den Adapter neu einstecken.")
             .arg(f.device, quoted(QStringLiteral("sudo apt remove brltty")));
-    return QStringLiteral("%1 ist nicht vorhanden. Bitte stecken Sie den Adapter ein oder w\u00e4hlen Sie eine andere "
-                          "COM-Nummer.")
-        .arg(f.device);
+    QString text = QStringLiteral("%1 ist nicht vorhanden. Bitte stecken Sie den Adapter ein oder w\u00e4hlen Sie eine "
+                                  "andere COM-Nummer.")
+                       .arg(f.device);
+#ifdef Q_OS_WIN
+    text += QStringLiteral(" Welche Nummer der Adapter hat, zeigt der Ger\u00e4te-Manager unter "
+                           "\u201eAnschl\u00fcsse (COM & LPT)\u201c.");
+#endif
+    return text;
 }
 
 }  // namespace
+
+int errnoOfSerialPortError(int serialPortError)
+{
+    switch (static_cast<QSerialPort::SerialPortError>(serialPortError)) {
+    case QSerialPort::NoError:
+        return 0;
+    case QSerialPort::DeviceNotFoundError:
+        return ENOENT;
+    case QSerialPort::PermissionError:
+    case QSerialPort::OpenError:
+        return EBUSY;
+    case QSerialPort::ResourceError:
+        return EIO;
+    default:
+        return -1;
+    }
+}
 
 QString portOpenFailureText(const PortFacts& facts)
 {

@@ -38,6 +38,11 @@ struct PortFacts {
 
 PortProblem classifyOpenError(int error);
 
+// Where no errno of our own is to be had (Windows), the errno that stands for
+// Qt's class of open failure (QSerialPort::SerialPortError): a port that is
+// "access denied" there is held by another program.
+int errnoOfSerialPortError(int serialPortError);
+
 // The German message: what is wrong and what to do.
 QString portOpenFailureText(const PortFacts& facts);
 

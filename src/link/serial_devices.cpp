@@ -38,7 +38,12 @@ QList<SerialDevice> systemDevices()
     QList<SerialDevice> devices;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
         SerialDevice d;
+#ifdef Q_OS_WIN
+        // "COM3": what the port list and the port file call it ("\\.\COM3" is Qt's).
+        d.path = info.portName();
+#else
         d.path = info.systemLocation();
+#endif
         d.description = info.description().trimmed();
         d.manufacturer = info.manufacturer().trimmed();
         d.serialNumber = info.serialNumber().trimmed();

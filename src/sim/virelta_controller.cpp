@@ -46,7 +46,10 @@ std::string makeIdentity(Kind kind, int motors, int timesPerDay)
     return "VRS 220 - " + digit(motors) + " " + digit(timesPerDay) + "---";
 }
 
-Controller::Controller(Config config) : config_(std::move(config)), random_(config_.seed)
+Controller::Controller(Config config)
+    : config_(std::move(config)),
+      random_(config_.seed),
+      weather_(config_.seed, config_.clockAtStart, config_.daySeconds)
 {
     if (config_.identity.empty())
         config_.identity = makeIdentity(config_.kind, 8, 8);
@@ -211,13 +214,14 @@ LiveNumbers Controller::liveValues(double t)
     // The sensors follow the identity reported: a plain controller has none.
     const bool conservatory = identityLetter(config_.identity, 9, 'W');
     const bool sensors = conservatory || identityLetter(config_.identity, 14, 'S');
-    const double indoor = 21.5 + 1.5 * std::sin(t / 120.0);
-    const double outdoor = 12.0 + 4.0 * std::sin(t / 300.0) + 0.4 * std::sin(t / 7.0);
-    int32_t wind = static_cast<int32_t>(std::fabs(18.0 * std::sin(t / 23.0) + 9.0 * std::sin(t / 4.1)));
+    const Weather w = weather_.at(t);
+    const double indoor = w.indoor;
+    const double outdoor = w.outdoor;
+    int32_t wind = static_cast<int32_t>(std::lround(w.wind));
     if (wind < 3 || !sensors)
         wind = 0;
-    const double sun = std::max(0.0, 45.0 + 35.0 * std::sin(t / 40.0));
-    const double meanSun = std::max(0.0, 45.0 + 35.0 * std::sin((t - 20.0) / 40.0));
+    const double sun = w.sun;
+    const double meanSun = w.meanSun;
 
     const auto [inWhole, inTenths] = degreesAndTenths(indoor);
     const auto [outWhole, outTenths] = degreesAndTenths(outdoor);
@@ -233,7 +237,7 @@ LiveNumbers Controller::liveValues(double t)
     windMax_ = std::max(windMax_, wind);
 
     LiveNumbers n{};
-    n[0] = sensors ? static_cast<int32_t>(sun) : 0;
+    n[0] = sensors ? static_cast<int32_t>(std::lround(sun)) : 0;
     if (conservatory) {
         n[1] = inWhole;
         n[2] = inTenths;
@@ -253,20 +257,34 @@ LiveNumbers Controller::liveValues(double t)
     n[9] = wind;
     n[10] = windMax_;
     n[11] = 0;
-    n[12] = sensors && static_cast<long>(t / 60.0) % 5 == 4 ? 1 : 0;
+    n[12] = sensors && w.rain ? 1 : 0;
     n[13] = static_cast<int32_t>(std::lround(wind / 3.6));
-    n[14] = sensors ? static_cast<int32_t>(meanSun) : 0;
-    n[15] = conservatory ? static_cast<int32_t>(std::lround(55.0 + 12.0 * std::sin(t / 200.0))) : 0;
+    n[14] = sensors ? static_cast<int32_t>(std::lround(meanSun)) : 0;
+    n[15] = conservatory ? static_cast<int32_t>(std::lround(w.humidity)) : 0;
     return n;
 }
+
+namespace {
+
+std::tm localTime(std::time_t t)
+{
+    std::tm tm{};
+#ifdef _WIN32
+    localtime_s(&tm, &t);
+#else
+    localtime_r(&t, &tm);
+#endif
+    return tm;
+}
+
+}  // namespace
 
 std::string Controller::date(double now) const
 {
     if (!config_.timeSignal)
         return "01.01.00";
     const std::time_t t = static_cast<std::time_t>(config_.startEpoch + static_cast<long long>(now));
-    std::tm tm{};
-    localtime_r(&t, &tm);
+    const std::tm tm = localTime(t);
     char text[32];   // room for any int the compiler cannot rule out
     std::snprintf(text, sizeof text, "%02d.%02d.%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year % 100);
     return text;
@@ -277,8 +295,7 @@ std::string Controller::time(double now) const
     long long seconds = static_cast<long long>(now);
     if (config_.timeSignal) {
         const std::time_t t = static_cast<std::time_t>(config_.startEpoch + seconds);
-        std::tm tm{};
-        localtime_r(&t, &tm);
+        const std::tm tm = localTime(t);
         seconds = tm.tm_hour * 3600LL + tm.tm_min * 60 + tm.tm_sec;
     }
     char text[16];

@@ -231,9 +231,9 @@ void LinkView::resetRunFlags()
 
 void LinkView::openPortAtStartUp()
 {
-    const int n = demo_ ? 1 : readPortFile(kPortFileName);
+    const int n = demo_ ? 1 : readPortFile(portFilePath());
     if (!demo_)
-        link_->rememberAdapter(n, QString::fromStdString(readPortAdapter(kPortFileName)));
+        link_->rememberAdapter(n, QString::fromStdString(readPortAdapter(portFilePath())));
     if (QComboBox* combo = portSelector(window_))
         combo->setCurrentIndex(n - 1);
     showPortDevices();

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "window/main_window.h"
 #include "window/file_actions.h"
@@ -12,6 +13,7 @@
 #include "link/demo_controller.h"
 #include "window/link_view.h"
 #include "link/program_start.h"
+#include "sim/in_process_port.h"
 
 namespace {
 
@@ -58,6 +60,21 @@ bool asksHelpOrVersion(int argc, char** argv)
     return false;
 }
 
+// virelta-sim on a pseudo-terminal; false where it cannot run, and the demo
+// runs in-process instead.
+bool startSimulatorProcess(lumivox::DemoController& demo)
+{
+#ifdef Q_OS_UNIX
+    if (demo.start())
+        return true;
+    std::fprintf(stderr, "lumivox --demo: %s; die simulierte Steuerung läuft im Programm.\n",
+                 qPrintable(demo.errorText()));
+#else
+    Q_UNUSED(demo);
+#endif
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -80,18 +97,31 @@ int main(int argc, char** argv)
     if (auto exitCode = lumivox::readCommandLine(parser, app.arguments()))
         return *exitCode;
     QApplication::setStyle(QStringLiteral("Fusion"));
+#ifdef Q_OS_WIN
+    // The Windows package carries no SVG plugin.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/lumivox/lumivox.ico")));
+#else
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/lumivox/lumivox.svg")));
+#endif
     // The desktop entry's name, so the desktop shows its icon for the window.
     QGuiApplication::setDesktopFileName(QStringLiteral("lumivox"));
-    // --demo: a simulated controller on a pseudo-terminal, connected to COM 1.
+    // --demo: a simulated controller on COM 1. virelta-sim on a pseudo-terminal
+    // where there are such; otherwise (Windows, or no virelta-sim) the same
+    // engine inside the program.
     lumivox::DemoController demo;
+    std::unique_ptr<lumivox::InProcessController> inProcess;
     const bool demoMode = parser.isSet(demoOption);
-    if (demoMode && !demo.start()) {
-        std::fprintf(stderr, "lumivox --demo: %s\n", qPrintable(demo.errorText()));
-        return 1;
+    if (demoMode && !startSimulatorProcess(demo)) {
+        inProcess = std::make_unique<lumivox::InProcessController>();
+        lumivox::LinkView::portFactory() = [controller = inProcess.get()] {
+            return std::unique_ptr<lumivox::LinePort>(
+                std::make_unique<lumivox::DemoLinePort>(*controller, std::make_unique<lumivox::SerialLinePort>()));
+        };
     }
     lumivox::TVirelta window;
-    if (demoMode) {
+    if (inProcess) {
+        window.link().useDemoDevice(QString::fromLatin1(lumivox::kInProcessDevice));
+    } else if (demoMode) {
         window.link().useDemoDevice(demo.device());
         QObject::connect(&demo, &lumivox::DemoController::simulatorEnded, &window,
                          [&window] { window.link().controller().deviceGone(); });

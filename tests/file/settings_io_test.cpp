@@ -7,8 +7,10 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstring>
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/stat.h>
+#endif
 
 #include "cli/commands.h"
 #include "file/settings_io.h"
@@ -30,6 +32,7 @@ struct SettingsIo : ::testing::Test {
     QStringList entries() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
 };
 
+#ifndef _WIN32
 // Writes to regular files fail beyond `bytes` while it lives.
 class FileSizeLimit {
 public:
@@ -51,6 +54,7 @@ private:
     rlimit saved_{};
     void (*previous_)(int) = nullptr;
 };
+#endif
 
 }  // namespace
 
@@ -72,6 +76,7 @@ TEST_F(SettingsIo, SaveReplacesAnExistingFileAndLeavesNoTemporaryBehind)
     EXPECT_EQ(entries(), QStringList{QStringLiteral("a.vsz")});
 }
 
+#ifndef _WIN32
 TEST_F(SettingsIo, ASaveThatFailsWhileWritingKeepsTheOldFile)
 {
     put(path("a.vsz"), "old contents");
@@ -88,6 +93,7 @@ TEST_F(SettingsIo, ASaveThatFailsWhileWritingKeepsTheOldFile)
     EXPECT_EQ(entries(), QStringList{QStringLiteral("a.vsz")});
 }
 
+#endif
 TEST_F(SettingsIo, ASaveWhereNoFileCanBeCreatedReportsIt)
 {
     QString message;
@@ -96,6 +102,7 @@ TEST_F(SettingsIo, ASaveWhereNoFileCanBeCreatedReportsIt)
     EXPECT_TRUE(entries().isEmpty());
 }
 
+#ifndef _WIN32
 TEST_F(SettingsIo, ASaveNeverReplacesAPipeOrAFolder)
 {
     const QString pipe = path("pipe.vsz");
@@ -115,6 +122,7 @@ TEST_F(SettingsIo, ASaveNeverReplacesAPipeOrAFolder)
               (QStringList{QStringLiteral("folder.vsz"), QStringLiteral("pipe.vsz")}));
 }
 
+#endif
 TEST_F(SettingsIo, FailedLoadsLeaveTheImageAlone)
 {
     put(path("bad.vsz"), fixture("varied.vsz") + "[Wind_Motor1_Profil1]\r\nGeschwindigkeit=viel\r\n");

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <csignal>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include "core/settings_image.h"
 #include "link/controller_link.h"
@@ -193,6 +195,7 @@ TEST_F(Logbook, SaveThatDoesNotEndLeavesThePreviousFile)
     EXPECT_EQ(QDir(dir.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("logbook.vlf")});
 }
 
+#ifndef _WIN32
 TEST_F(Logbook, SaveThatCannotWriteLeavesThePreviousFile)
 {
     const QString file = dir.filePath(QStringLiteral("logbook.vlf"));
@@ -215,6 +218,7 @@ TEST_F(Logbook, SaveThatCannotWriteLeavesThePreviousFile)
     EXPECT_EQ(QDir(dir.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("logbook.vlf")});
 }
 
+#endif
 TEST_F(Logbook, FileThatCannotBeCreatedSendsNothing)
 {
     int started = 0;

@@ -141,9 +141,13 @@ bool SimProcess::start(const QStringList& args)
 
 bool SimProcess::toggleSilence()
 {
+#ifdef Q_OS_UNIX
     const int before = static_cast<int>(out.count('\n'));
     ::kill(static_cast<pid_t>(process.processId()), SIGUSR1);
     return waitUntil([&] { return out.count('\n') > before; });
+#else
+    return false;   // no virelta-sim process where there are no pseudo-terminals
+#endif
 }
 
 int SimProcess::received(const char* command) const

@@ -9,12 +9,7 @@ list(APPEND DOMAIN_TEST_SOURCES
 )
 # The simulated controller runs in-process behind the port interface
 # (sim_port) and as virelta-sim on a pseudo-terminal (end_to_end_test).
-set(LUMIVOX_SIM_ENGINE ${CMAKE_CURRENT_LIST_DIR}/../../src/sim/virelta_controller.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../../src/sim/settings_memory.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../../src/sim/logbook.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../../src/sim/live_commands.cpp)
 list(APPEND LINK_TEST_SOURCES
-  ${LUMIVOX_SIM_ENGINE}
   ${CMAKE_CURRENT_LIST_DIR}/sim_port.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sim_engine_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sim_logbook_test.cpp
@@ -34,6 +29,12 @@ list(APPEND LINK_TEST_SOURCES
 )
 # The window's tests run the same simulated controller.
 list(APPEND GUI_TEST_SOURCES
-  ${LUMIVOX_SIM_ENGINE}
   ${CMAKE_CURRENT_LIST_DIR}/sim_port.cpp
+)
+list(APPEND UNIX_ONLY_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/end_to_end_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/serial_port_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/serial_adapter_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/logbook_end_to_end_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cli_transfer_test.cpp
 )
