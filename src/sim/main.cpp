@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTime>
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
@@ -315,6 +316,8 @@ int main(int argc, char** argv)
     const QCommandLineOption lateAckOpt(QStringLiteral("late-ack"), QStringLiteral("Nach dem letzten Übertragungsblock eine verirrte Quittung vor die Antwort auf den nächsten Befehl setzen."));
     const QCommandLineOption paceInputOpt(QStringLiteral("pace-input"), QStringLiteral("Auch die Zeichen des PCs millisekundengenau mit der Baudrate zustellen (für Messungen)."));
     parser.addOptions({latencyOpt, paceInputOpt, memoryOpt, dumpOpt, badSumOpt, loseLastOpt, noAckOpt, rejectOpt, dropOpt, noiseOpt, lateAckOpt});
+    const QCommandLineOption daySecondsOpt(QStringLiteral("day-seconds"), QStringLiteral("Ein simulierter Tag der Messwerte (Sonne, Temperaturen) dauert so viele Sekunden (Vorgabe 86400: er folgt der Uhr; Wolken, Böen und Schauer aus --seed)."), QStringLiteral("s"), QStringLiteral("86400"));
+    parser.addOption(daySecondsOpt);
     if (auto exitCode = lumivox::readCommandLine(parser, app.arguments()))
         return *exitCode;
 
@@ -348,6 +351,11 @@ int main(int argc, char** argv)
     config.faults.logbook.badCheckAt = parser.value(logBadCheckOpt).toInt();
     config.faults.logbook.noEndFrame = parser.isSet(logNoEndOpt);
     config.timeSignalSeconds = parser.value(dcfOpt).toDouble();
+    config.clockAtStart = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+    bool daySecondsOk = false;
+    config.daySeconds = parser.value(daySecondsOpt).toDouble(&daySecondsOk);
+    if (!daySecondsOk || config.daySeconds < 60)
+        return lumivox::wrongUsage(parser, QStringLiteral("--day-seconds erwartet eine Zahl von Sekunden ab 60"));
     const bool verbose = parser.isSet(verboseOpt);
     virelta_sim::MemoryFaults& memoryFaults = config.memoryFaults;
     // A fault that silently does nothing would pass a test it should fail.

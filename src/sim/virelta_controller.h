@@ -21,6 +21,7 @@
 
 #include "sim/logbook.h"
 #include "sim/settings_memory.h"
+#include "sim/weather.h"
 
 namespace virelta_sim {
 
@@ -49,6 +50,10 @@ struct Config {
     Faults faults;
     MemoryFaults memoryFaults;
     double timeSignalSeconds = 30;   // the indicator ends ("sts") this long after " sdr"
+    // The live values' weather (seeded by seed): the time of day at time 0,
+    // in seconds after midnight, and how long a simulated day lasts.
+    double clockAtStart = 12 * 3600;
+    double daySeconds = 86400;
 };
 
 // The sixteen numbers of an "skd" reply.
@@ -130,6 +135,7 @@ private:
     bool forcedSilent_ = false;
     long long framesSent_ = 0;
     std::mt19937 random_;
+    WeatherModel weather_;
     bool haveExtremes_ = false;
     int32_t indoorMin_ = 0, indoorMax_ = 0, outdoorMin_ = 0, outdoorMax_ = 0, windMax_ = 0;
 };
