@@ -36,6 +36,10 @@ const Command kCommands[] = {
      .run = lumivox::cli::runDownload, .valued = "--port --out", .flags = "--partial"},
     {.name = "upload", .usage = lumivox::cli::usage::kUpload,
      .run = lumivox::cli::runUpload, .valued = "--port --in", .flags = "--verify --dry-run"},
+    {.name = "record", .usage = lumivox::cli::usage::kRecord, .run = lumivox::cli::runRecord,
+     .valued = "--port --out --seconds"},
+    {.name = "chart", .usage = lumivox::cli::usage::kChart, .run = lumivox::cli::runChart, .draws = true,
+     .valued = "--from --to --settings --motor", .plain = 2},
 };
 
 // Why the words after a command are not what it takes; nothing when they

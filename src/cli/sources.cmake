@@ -6,5 +6,6 @@ add_executable(lumivox-cli
   src/cli/diff_command.cpp
   src/cli/plan_command.cpp
   src/cli/transfer_commands.cpp
+  src/cli/sensor_commands.cpp
 )
 target_link_libraries(lumivox-cli PRIVATE lumivox_paint)

@@ -23,6 +23,7 @@
 #include "logbook/logbook_view.h"
 #include "schedule/schedule_editor.h"
 #include "schedule/week_plan_actions.h"
+#include "window/sensor_view.h"
 #include "window/settings_transfer_view.h"
 #include "window/upload_preview_view.h"
 
@@ -124,6 +125,7 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     new UploadPreviewView(*this);                                         // a child of the window
     transfers_ = std::make_unique<SettingsTransferView>(*this);
     live_ = std::make_unique<LiveControls>(*this);
+    sensors_ = std::make_unique<SensorView>(*this);
     // Last, so that it finds the help buttons of every page.
     help_ = new HelpPanel(this, [this](const QString& text) { dialogs_->error(text); });
     helpBox_ = help_->box();
@@ -141,6 +143,7 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
 TVirelta::~TVirelta()
 {
     // The editors hold pointers into the widgets; let them go first.
+    sensors_.reset();
     logbook_.reset();
     transfers_.reset();
     live_.reset();

@@ -27,6 +27,7 @@ class HelpPanel;
 class LogbookView;
 class SettingsTransferView;
 class LiveControls;
+class SensorView;
 
 class TVirelta : public QMainWindow {
     Q_OBJECT
@@ -62,6 +63,7 @@ public:
     LogbookView& logbook() { return *logbook_; }
     SettingsTransferView& transfers() { return *transfers_; }
     LiveControls& live() { return *live_; }
+    SensorView& sensors() { return *sensors_; }
 
     const QString& startDirectory() const { return startDirectory_; }
     const FileDialogSetup& saveDialog1() const { return saveDialog1_; }
@@ -110,6 +112,7 @@ private:
     std::unique_ptr<LogbookView> logbook_;
     std::unique_ptr<SettingsTransferView> transfers_;
     std::unique_ptr<LiveControls> live_;
+    std::unique_ptr<SensorView> sensors_;
 
     QString startDirectory_;
     FileDialogSetup saveDialog1_;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # source_layers_test.sh SRC-DIR: every include of one of our folders points
 # down or sideways, never up (core <- link, file, help <- widgets <- schedule,
-# automation, logbook <- window); link/ builds no widget code; no source file
+# automation, logbook, sensors <- window); link/ builds no widget code; no source file
 # grows past 600 lines.
 set -uo pipefail
 src=$1
@@ -15,8 +15,9 @@ declare -A may_include=(
   [schedule]="core link file help widgets"
   [automation]="core link file help widgets schedule"
   [logbook]="core link file help widgets"
-  [window]="core link file help widgets schedule automation logbook"
-  [cli]="core link file schedule"
+  [sensors]="core link file help widgets"
+  [window]="core link file help widgets schedule automation logbook sensors sim"
+  [cli]="core link file schedule sensors"
   [sim]="core link"
 )
 

@@ -13,6 +13,7 @@ list(APPEND GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/file_actions_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/upload_preview_view_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_transfer_view_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sensor_view_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../../src/cli/transfer_commands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fault_table_test.cpp
 )

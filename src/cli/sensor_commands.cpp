@@ -1,0 +1,320 @@
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+
+#include "cli/commands.h"
+#include "core/record_words.h"
+#include "link/controller_link.h"
+#include "link/line_port.h"
+#include "sensors/sensor_chart.h"
+#include "sensors/sensor_csv.h"
+
+namespace lumivox::cli {
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void requestStop(int)
+{
+    stopRequested = 1;
+}
+
+QString option(const QStringList& args, const QString& name)
+{
+    const int at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+}
+
+// A wrong value of an option: what is wrong, the usage, exit 64.
+int wrongValue(const QString& text, const char* usage)
+{
+    printLine(stderr, QStringLiteral("lumivox-cli: ") + text);
+    return wrongCall(usage);
+}
+
+std::string localTime(int64_t msecs)
+{
+    return sensors::isoTime(msecs, QDateTime::fromMSecsSinceEpoch(msecs).offsetFromUtc());
+}
+
+constexpr int kPollMs = 900;
+constexpr int kWatchdogMs = 2500;
+constexpr int64_t kNoAnswerMs = 5000;
+constexpr int64_t kProgressMs = 60000;
+
+// The file record appends to: a new one gets the header, an old one only
+// when it is a recording of this program, and a line cut off by a killed
+// writer is ended first so the next line stands on its own.
+class CsvOut {
+public:
+    explicit CsvOut(const QString& path) : file_(path) {}
+
+    bool open(QString* error)
+    {
+        const bool existed = file_.exists() && file_.size() > 0;
+        if (existed) {
+            if (!file_.open(QIODevice::ReadOnly)) {
+                *error = file_.errorString();
+                return false;
+            }
+            const QByteArray head = file_.read(4096);
+            file_.seek(std::max<qint64>(0, file_.size() - 1));
+            const bool endsWithLine = file_.read(1) == "\n";
+            file_.close();
+            if (!sensors::startsWithCsvHeader(std::string_view(head.constData(), head.size()))) {
+                *error = QStringLiteral("keine Aufzeichnung von lumivox-cli record; die Datei bleibt, wie sie ist");
+                return false;
+            }
+            needsLineEnd_ = !endsWithLine;
+        }
+        if (QFileInfo(file_.fileName()).isDir()) {
+            *error = QStringLiteral("ist ein Ordner, keine Datei");
+            return false;
+        }
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            *error = file_.errorString();
+            return false;
+        }
+        created_ = !existed;
+        return true;
+    }
+
+    bool write(const sensors::Sample& sample)
+    {
+        std::string text;
+        if (needsLineEnd_)
+            text += "\r\n";
+        if (created_ && lines_ == 0)
+            text += std::string(sensors::kByteOrderMark) + sensors::csvHeader();
+        text += sensors::csvLine(sample, QDateTime::fromMSecsSinceEpoch(sample.msecs).offsetFromUtc());
+        // Each line goes to the system at once: a pulled cable or a killed
+        // process loses nothing already written.
+        if (file_.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+            !file_.flush())
+            return false;
+        needsLineEnd_ = false;
+        ++lines_;
+        return true;
+    }
+
+    // A file this run created and never wrote to goes again.
+    void finish()
+    {
+        file_.close();
+        if (created_ && lines_ == 0)
+            file_.remove();
+    }
+
+    long long lines() const { return lines_; }
+    QString errorString() const { return file_.errorString(); }
+
+private:
+    QFile file_;
+    bool created_ = false;
+    bool needsLineEnd_ = false;
+    long long lines_ = 0;
+};
+
+}  // namespace
+
+// record --port GERÄT|COMn --out DATEI.csv [--seconds N]: polls as the window
+// does and appends a line per live reply. 0 after Ctrl-C or N seconds, 1 the
+// port or the file failed, 2 no controller answered at the start.
+int runRecord(const QStringList& args)
+{
+    const QString port = option(args, QStringLiteral("--port"));
+    const QString out = option(args, QStringLiteral("--out"));
+    if (port.isEmpty() || out.isEmpty())
+        return wrongCall(usage::kRecord);
+    long long seconds = 0;
+    if (args.contains(QStringLiteral("--seconds"))) {
+        bool ok = false;
+        seconds = option(args, QStringLiteral("--seconds")).toLongLong(&ok);
+        if (!ok || seconds <= 0 || seconds > 100LL * 365 * 86400)
+            return wrongValue(QStringLiteral("--seconds erwartet eine ganze Zahl von Sekunden größer als 0"),
+                              usage::kRecord);
+    }
+
+    CsvOut csv(out);
+    QString error;
+    if (!csv.open(&error)) {
+        printLine(stderr, out + QStringLiteral(": ") + error);
+        return 1;
+    }
+    const QString device = deviceForPortArgument(port);
+    SettingsImage image;
+    ControllerLink link(image, std::make_unique<SerialLinePort>());
+    link.setWritesPortFile(false);
+    link.setSendsLogRestart(false);
+    if (!link.openDevice(device)) {
+        printLine(stderr, portLabel(port, device) + QStringLiteral(": ") + link.openError());
+        csv.finish();
+        return 1;
+    }
+
+    QEventLoop loop;
+    int exitCode = 0;
+    QElapsedTimer sinceReply;
+    sinceReply.start();
+    bool silentReported = false;
+    int64_t lastProgress = 0;
+    QObject::connect(&link, &ControllerLink::liveValuesReceived, &loop, [&](const PayloadNumbers& numbers) {
+        const int64_t now = QDateTime::currentMSecsSinceEpoch();
+        if (!csv.write({now, numbers})) {
+            printLine(stderr, out + QStringLiteral(": ") + csv.errorString());
+            exitCode = 1;
+            loop.quit();
+            return;
+        }
+        sinceReply.restart();
+        if (silentReported)
+            printLine(stderr, QStringLiteral("%1  Die Steuerung antwortet wieder").arg(QString::fromStdString(localTime(now))));
+        silentReported = false;
+        if (csv.lines() == 1)
+            printLine(stderr, QStringLiteral("Aufzeichnung in %1 läuft (Strg+C beendet sie)").arg(out));
+        if (csv.lines() == 1 || now - lastProgress >= kProgressMs) {
+            printLine(stderr, QStringLiteral("%1  %2 Zeilen").arg(QString::fromStdString(localTime(now))).arg(csv.lines()));
+            lastProgress = now;
+        }
+    });
+
+    QTimer poll;
+    poll.setInterval(kPollMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] { link.pollTick(); });
+    QTimer watchdog;
+    watchdog.setInterval(kWatchdogMs);
+    QObject::connect(&watchdog, &QTimer::timeout, &loop, [&] { link.watchdogTick(); });
+    // Ctrl-C, the end of the time and silence are looked at here, outside
+    // the signal handler.
+    QTimer check;
+    check.setInterval(100);
+    QElapsedTimer running;
+    running.start();
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (stopRequested || (seconds > 0 && running.elapsed() >= seconds * 1000)) {
+            loop.quit();
+            return;
+        }
+        if (sinceReply.elapsed() < kNoAnswerMs || silentReported)
+            return;
+        if (csv.lines() == 0) {
+            printLine(stderr, noAnswerMessage(portLabel(port, device)));
+            exitCode = 2;
+            loop.quit();
+            return;
+        }
+        printLine(stderr, QStringLiteral("%1  Keine Antwort seit %2 s – Kabel und Port prüfen; die Aufzeichnung wartet")
+                              .arg(QString::fromStdString(localTime(QDateTime::currentMSecsSinceEpoch())))
+                              .arg(kNoAnswerMs / 1000));
+        silentReported = true;
+    });
+
+    stopRequested = 0;
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+    link.pollTick();
+    poll.start();
+    watchdog.start();
+    check.start();
+    loop.exec();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    link.port().close();
+    if (exitCode == 0)
+        printLine(stderr, QStringLiteral("%1 Zeilen in %2 geschrieben").arg(csv.lines()).arg(out));
+    csv.finish();
+    return exitCode;
+}
+
+// chart QUELLE.csv ZIEL.pdf|ZIEL.png [--from ZEIT] [--to ZEIT] [--settings
+// DATEI.vsz [--motor N]]: the window's chart of a recording, with the
+// thresholds of a settings file's motor. 0 written, 1 a file failed.
+int runChart(const QStringList& args)
+{
+    QStringList plain;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i].startsWith(QLatin1String("--")))
+            ++i;
+        else
+            plain << args[i];
+    }
+    if (plain.size() != 2)
+        return wrongCall(usage::kChart);
+    const QString source = plain[0], target = plain[1];
+    const QString suffix = QFileInfo(target).suffix().toLower();
+    if (suffix != QLatin1String("pdf") && suffix != QLatin1String("png"))
+        return wrongValue(QStringLiteral("%1: der Name muss auf .pdf oder .png enden").arg(target), usage::kChart);
+    int motor = 1;
+    if (args.contains(QStringLiteral("--motor"))) {
+        bool ok = false;
+        motor = option(args, QStringLiteral("--motor")).toInt(&ok);
+        if (!ok || motor < 1 || motor > kMotors)
+            return wrongValue(QStringLiteral("--motor erwartet eine Zahl von 1 bis 8"), usage::kChart);
+        if (!args.contains(QStringLiteral("--settings")))
+            return wrongValue(QStringLiteral("--motor gilt nur mit --settings"), usage::kChart);
+    }
+
+    QFile file(source);
+    if (!QFileInfo(source).isFile() || !file.open(QIODevice::ReadOnly)) {
+        printLine(stderr, unreadableFile(source));
+        return 1;
+    }
+    const QByteArray bytes = file.readAll();
+    // One sample per line; the ring keeps the newest of a file too long for memory.
+    const std::size_t lines = static_cast<std::size_t>(bytes.count('\n')) + 1;
+    sensors::Recording recording(std::min<std::size_t>(lines, 10'000'000));
+    const sensors::CsvContents contents = sensors::readCsv(std::string_view(bytes.constData(), bytes.size()), recording);
+    if (!contents.ok) {
+        printLine(stderr, source + QStringLiteral(": ") + QString::fromStdString(contents.error));
+        return 1;
+    }
+    if (contents.badLines > 0)
+        printLine(stderr, QStringLiteral("Warnung: %1: %2 Zeilen ohne vollständige Messung übergangen (die erste ist Zeile %3)")
+                              .arg(source).arg(contents.badLines).arg(contents.firstBadLine));
+    if (recording.empty()) {
+        printLine(stderr, source + QStringLiteral(": enthält keine Messwerte"));
+        return 1;
+    }
+
+    sensors::ChartView view;
+    view.offsetSeconds = contents.offsetSeconds;
+    view.from = recording.at(0).msecs;
+    view.to = std::max(recording.last().msecs, view.from + 60000);
+    for (const auto& [name, bound] : {std::pair{QStringLiteral("--from"), &view.from}, std::pair{QStringLiteral("--to"), &view.to}}) {
+        if (!args.contains(name))
+            continue;
+        const std::optional<int64_t> t = sensors::parseIsoTime(option(args, name).toStdString(), contents.offsetSeconds);
+        if (!t)
+            return wrongValue(QStringLiteral("%1 erwartet eine Zeit wie 2025-06-01T14:00 (ohne Zone in der Zeit der Datei)").arg(name),
+                              usage::kChart);
+        *bound = *t;
+    }
+    if (view.from >= view.to)
+        return wrongValue(QStringLiteral("--from muss vor --to liegen"), usage::kChart);
+
+    if (args.contains(QStringLiteral("--settings"))) {
+        const QString settings = option(args, QStringLiteral("--settings"));
+        SettingsImage image;
+        if (!loadForCommand(settings, image))
+            return 1;
+        const int profile = validProfile(image.Parameter.AktivesProfil) ? image.Parameter.AktivesProfil : 0;
+        view.thresholds = sensors::thresholdLines(image, profile, [motor](std::string_view) { return motor - 1; });
+        view.thresholdSource = QStringLiteral("Schwellen von %1 aus %2, Profil %3")
+                                   .arg(QString::fromStdString(words::motor(image, motor - 1)), QFileInfo(settings).fileName(),
+                                        QString::fromStdString(words::profile(profile)));
+    }
+    QString message;
+    if (!sensors::writeChartFile(target, recording, view, &message)) {
+        printLine(stderr, target + QStringLiteral(": ") + message);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace lumivox::cli

@@ -1,0 +1,52 @@
+#pragma once
+// The live values of every poll reply, kept with their time for the whole
+// run: a ring of samples, oldest first, that drops the oldest once full.
+// Times are milliseconds since 1970 (UTC).
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "link/framing.h"
+
+namespace lumivox::sensors {
+
+struct Sample {
+    int64_t msecs = 0;
+    PayloadNumbers numbers{};
+};
+
+class Recording {
+public:
+    // A reply every 900 ms fills 96 000 samples a day; this keeps a bit
+    // more than 27 hours (about 8 MB).
+    static constexpr std::size_t kDefaultCapacity = 110000;
+
+    explicit Recording(std::size_t capacity = kDefaultCapacity);
+
+    // A clock set back would break the order every lookup relies on: such a
+    // sample takes the time of the one before.
+    void add(int64_t msecs, const PayloadNumbers& numbers);
+    void clear();
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::size_t capacity() const { return ring_.size(); }
+    // i = 0 is the oldest sample kept.
+    const Sample& at(std::size_t i) const { return ring_[(start_ + i) % ring_.size()]; }
+    const Sample& last() const { return at(size_ - 1); }
+
+    // The first sample at or after msecs (size() when none).
+    std::size_t lowerBound(int64_t msecs) const;
+    // Every sample added so far, also those dropped since.
+    long long added() const { return added_; }
+
+private:
+    std::vector<Sample> ring_;
+    std::size_t start_ = 0;
+    std::size_t size_ = 0;
+    long long added_ = 0;
+};
+
+}  // namespace lumivox::sensors

@@ -1,0 +1,111 @@
+// The recorded live values in the window: every reply kept, the window
+// "Messwerte" opened from the header and the status bar, and its threshold
+// lines from the records the automation editors show.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+#include <functional>
+
+#include "automation/automation_editors.h"
+#include "automation/list_mask_editor.h"
+#include "automation/parameter_page.h"
+#include "sim_window.h"
+#include "window/sensor_view.h"
+
+using namespace lumivox;
+
+namespace {
+
+struct SensorViewTest : lumivox::testing::SimWindow {
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(SimWindow::SetUp());
+        open();
+        window->FormActivate();
+        stopTimers();
+    }
+    SensorView& view() { return window->sensors(); }
+};
+
+TEST_F(SensorViewTest, EveryLiveReplyIsKeptWithItsNumbers)
+{
+    comeUp();
+    for (int i = 0; i < 3; ++i)
+        tick();
+    const sensors::Recording& r = view().recording();
+    ASSERT_GE(r.size(), 3u);
+    ASSERT_TRUE(link().liveNumbers().has_value());
+    EXPECT_EQ(r.last().numbers, *link().liveNumbers());
+    for (std::size_t i = 1; i < r.size(); ++i)
+        EXPECT_LE(r.at(i - 1).msecs, r.at(i).msecs);
+}
+
+TEST_F(SensorViewTest, TheButtonAndAClickOnALivePanelOpenTheWindowBesideTheMainWindow)
+{
+    EXPECT_EQ(view().messwerte(), nullptr);
+    click("Messwerte_Button");
+    ASSERT_NE(view().messwerte(), nullptr);
+    EXPECT_TRUE(view().messwerte()->isVisible());
+    EXPECT_FALSE(view().messwerte()->isModal());
+    view().messwerte()->close();
+
+    comeUp();   // the panels get their texts and tooltips
+    for (int panel : SensorView::kLivePanels) {
+        QLabel* label = window->statusBar1()->panel(panel);
+        EXPECT_TRUE(label->toolTip().contains(QStringLiteral("Klicken zeigt den Verlauf der Messwerte"))) << panel;
+    }
+    QTest::mouseClick(window->statusBar1()->panel(8), Qt::LeftButton);
+    EXPECT_TRUE(view().messwerte()->isVisible());
+}
+
+// Each automatic with a threshold: the record its editor's mask shows gets a
+// value and is switched on; the window draws that line under the motor's name.
+struct Row {
+    const char* prefix;
+    std::function<void(SettingsImage&, int profile, int motor)> set;
+    const char* label;
+};
+
+TEST_F(SensorViewTest, ThresholdLinesComeFromTheRecordsTheEditorsShow)
+{
+    const Row rows[] = {
+        {"BA", [](SettingsImage& s, int p, int m) { s.Beschattung[p][m].EinAus = 0; s.Beschattung[p][m].Helligkeit = 90; }, "Beschattung 190"},
+        {"DM", [](SettingsImage& s, int p, int m) { s.DaemmerungMorgen[p][m].EinAus = 0; s.DaemmerungMorgen[p][m].Helligkeit = 29; }, "Dämmerung morgens 30"},
+        {"DA", [](SettingsImage& s, int p, int m) { s.DaemmerungAbend[p][m].EinAus = 0; s.DaemmerungAbend[p][m].Helligkeit = 39; }, "Dämmerung abends 40"},
+        {"EW", [](SettingsImage& s, int p, int m) { s.Wind[p][m].EinAus = 0; s.Wind[p][m].Geschwindigkeit = 7; }, "Wind 40 km/h"},
+        {"PT", [](SettingsImage& s, int p, int m) { s.ProportionaleTemperatursteuerung[p][m].EinAus = 0; s.ProportionaleTemperatursteuerung[p][m].SollTemperatur = 25; }, "Proportional Soll 26 °C"},
+        {"IT", [](SettingsImage& s, int p, int m) { s.InnenTemperatursteuerung[p][m].EinAus = 0; s.InnenTemperatursteuerung[p][m].Schwelle1 = 37; }, "Innen Schwelle 1 28 °C"},
+        {"AT", [](SettingsImage& s, int p, int m) { s.AussenTemperatursteuerung[p][m].EinAus = 0; s.AussenTemperatursteuerung[p][m].Schwelle2 = 33; }, "Außen Schwelle 2 24 °C"},
+        {"Heiz", [](SettingsImage& s, int p, int m) { s.HeizungsSteuerung[p][m].EinAus = 0; s.HeizungsSteuerung[p][m].TagTemperatur = 160; }, "Heizung Tag 20 °C"},
+        {"RelF", [](SettingsImage& s, int p, int m) { s.FeuchtigkeitsSteuerung[p][m].EinAus = 0; s.FeuchtigkeitsSteuerung[p][m].Schwelle1 = 79; }, "Feuchte Schwelle 1 80 %"},
+    };
+    SettingsImage& image = window->model();
+    image.MotorNamen[5] = "Markise S\xfc" "d";
+    window->automation().parameterPage().AktivesProfilClick(1);
+    ASSERT_EQ(image.BearbeitetesProfil, 1);
+    for (const Row& row : rows) {
+        ListMaskEditor* editor = window->automation().editor(QString::fromLatin1(row.prefix));
+        ASSERT_NE(editor, nullptr) << row.prefix;
+        editor->listClicked(5);   // the mask shows motor 6
+        row.set(image, 1, 5);
+        bool found = false;
+        for (const sensors::ThresholdLine& line : view().thresholds().lines) {
+            if (line.label != row.label)
+                continue;
+            found = true;
+            EXPECT_EQ(line.motor, "Motor 6 \"Markise S\xc3\xbc" "d\"");
+        }
+        EXPECT_TRUE(found) << row.label;
+        // The same record in the other profile is not the one shown.
+        row.set(image, 0, 4);
+        editor->listClicked(4);
+        for (const sensors::ThresholdLine& line : view().thresholds().lines)
+            EXPECT_NE(line.label, row.label) << row.prefix;
+        editor->listClicked(5);
+    }
+    EXPECT_TRUE(view().thresholds().source.contains(QStringLiteral("Alternativ")));
+}
+
+}  // namespace
