@@ -7,11 +7,21 @@ if(NOT LUMIVOX_QT_WINDOWS_DIR)
   get_filename_component(LUMIVOX_QT_WINDOWS_DIR "${Qt6_DIR}/../../.." ABSOLUTE)
 endif()
 find_path(LUMIVOX_MINGW_GCC_DLLS libstdc++-6.dll
-  PATHS /usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/lib/gcc/x86_64-w64-mingw32/12 NO_DEFAULT_PATH)
+  PATHS /usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/lib/gcc/x86_64-w64-mingw32/12 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 find_path(LUMIVOX_MINGW_THREAD_DLL libwinpthread-1.dll
-  PATHS /usr/x86_64-w64-mingw32/lib NO_DEFAULT_PATH)
-find_path(LUMIVOX_QT_TRANSLATIONS qtbase_de.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH)
+  PATHS /usr/x86_64-w64-mingw32/lib NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+find_path(LUMIVOX_QT_TRANSLATIONS qtbase_de.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 find_program(LUMIVOX_MAKENSIS makensis)
+foreach(found LUMIVOX_MINGW_GCC_DLLS LUMIVOX_MINGW_THREAD_DLL LUMIVOX_QT_TRANSLATIONS)
+  if(NOT ${found})
+    message(FATAL_ERROR "${found}: not found; scripts/build-windows installs what the package needs")
+  endif()
+endforeach()
+foreach(found LUMIVOX_MINGW_GCC_DLLS LUMIVOX_MINGW_THREAD_DLL LUMIVOX_QT_TRANSLATIONS)
+  if(NOT ${found})
+    message(FATAL_ERROR "${found}: not found; scripts/build-windows installs what the package needs")
+  endif()
+endforeach()
 
 set(stage ${PROJECT_BINARY_DIR}/windows-package/Lumivox)
 set(LUMIVOX_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/lumivox-${PROJECT_VERSION}-windows-x64.zip)
@@ -26,6 +36,7 @@ set(LUMIVOX_WINDOWS_FILES
   "${PROJECT_SOURCE_DIR}/data/lumivox.ico|."
   "${PROJECT_SOURCE_DIR}/data/windows/qt.conf|."
   "${PROJECT_SOURCE_DIR}/data/windows/LIESMICH.txt|."
+  "${PROJECT_SOURCE_DIR}/data/copyright|."
   "${qt}/bin/Qt6Core.dll|."
   "${qt}/bin/Qt6Gui.dll|."
   "${qt}/bin/Qt6Widgets.dll|."
@@ -60,6 +71,9 @@ endif()
 add_custom_target(windows_packages
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${PROJECT_BINARY_DIR}/windows-package ${LUMIVOX_WINDOWS_ZIP}
   ${copy_commands}
+  # Debugging symbols stay home: the compiler's runtime alone carries 20 MB.
+  COMMAND ${CMAKE_STRIP} --strip-unneeded ${stage}/lumivox.exe ${stage}/lumivox-cli.exe
+          ${stage}/libstdc++-6.dll ${stage}/libgcc_s_seh-1.dll ${stage}/libwinpthread-1.dll
   COMMAND ${CMAKE_COMMAND} -E chdir ${PROJECT_BINARY_DIR}/windows-package
           ${CMAKE_COMMAND} -E tar cf ${LUMIVOX_WINDOWS_ZIP} --format=zip Lumivox
   ${nsis_command}

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/text.h"
+#include "link/program_start.h"
 #include "file/settings_file.h"
 #include "file/settings_io.h"
 
@@ -49,7 +50,7 @@ inline QString usageLine(const char* usage)
 // gets its own coding.
 inline void printLine(FILE* stream, const QString& text)
 {
-    std::fputs((withVisibleControls(text) + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
+    std::fputs(terminalBytes((withVisibleControls(text) + QLatin1Char('\n'))).constData(), stream);
 }
 
 // Progress goes over one line on a terminal, a line each elsewhere.

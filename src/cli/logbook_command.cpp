@@ -36,7 +36,7 @@ int runLogbook(const QStringList& args)
     link.setWritesPortFile(false);
     link.setSendsLogRestart(false);
     if (!link.openDevice(device)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(portLabel(port, device)), qPrintable(link.openError()));
+        std::fprintf(stderr, "%s: %s\n", terminalBytes(portLabel(port, device)).constData(), terminalBytes(link.openError()).constData());
         return 1;
     }
 
@@ -66,7 +66,7 @@ int runLogbook(const QStringList& args)
         loop.quit();
     });
     if (!session.save(out)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(out), qPrintable(session.errorText()));
+        std::fprintf(stderr, "%s: %s\n", terminalBytes(out).constData(), terminalBytes(session.errorText()).constData());
         return 1;
     }
     if (session.busy())
@@ -80,7 +80,7 @@ int runLogbook(const QStringList& args)
     case LogbookSession::End::Complete:
         break;
     case LogbookSession::End::WriteFailed:
-        std::fprintf(stderr, "%s: %s\n", qPrintable(out), qPrintable(session.errorText()));
+        std::fprintf(stderr, "%s: %s\n", terminalBytes(out).constData(), terminalBytes(session.errorText()).constData());
         return 1;
     case LogbookSession::End::Stalled:
     case LogbookSession::End::Cancelled:

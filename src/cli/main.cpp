@@ -123,11 +123,11 @@ int main(int argc, char** argv)
             continue;
         const QString usage = lumivox::cli::usageLine(c.usage) + QLatin1Char('\n');
         if (args == QStringList{QStringLiteral("--help")}) {
-            std::fputs(usage.toLocal8Bit().constData(), stdout);
+            std::fputs(lumivox::terminalBytes(usage).constData(), stdout);
             return 0;
         }
         if (const QString wrong = wrongArguments(c, args); !wrong.isEmpty()) {
-            std::fputs(QStringLiteral("lumivox-cli: %1\n%2").arg(wrong, usage).toLocal8Bit().constData(), stderr);
+            std::fputs(lumivox::terminalBytes(QStringLiteral("lumivox-cli: %1\n%2").arg(wrong, usage)).constData(), stderr);
             return lumivox::kUsageExitCode;
         }
         return c.run(args);

@@ -20,7 +20,7 @@ int runStatus(const QStringList& args)
     const StatusReport report = probeStatus(device, 5000);
     switch (report.outcome) {
     case StatusReport::Outcome::OpenFailed:
-        std::fprintf(stderr, "%s: %s\n", qPrintable(portLabel(args.at(at + 1), device)), qPrintable(report.error));
+        std::fprintf(stderr, "%s: %s\n", terminalBytes(portLabel(args.at(at + 1), device)).constData(), terminalBytes(report.error).constData());
         return 1;
     case StatusReport::Outcome::NoAnswer:
         std::puts("Keine Verbindung");
@@ -29,9 +29,9 @@ int runStatus(const QStringList& args)
     case StatusReport::Outcome::Answered:
         break;
     }
-    std::fputs(formatStatus(report).toLocal8Bit().constData(), stdout);
+    std::fputs(terminalBytes(formatStatus(report)).constData(), stdout);
     if (report.check == IdentityCheck::Unsupported) {
-        std::fputs(QString::fromLatin1(kUnsupportedControllerMessage).toLocal8Bit().constData(), stderr);
+        std::fputs(terminalBytes(QString::fromLatin1(kUnsupportedControllerMessage)).constData(), stderr);
         return 3;
     }
     return 0;

@@ -52,7 +52,7 @@ QString option(const QStringList& args, const char* name)
 // them as commands. The terminal gets its own coding.
 std::string printable(const QString& text)
 {
-    return withVisibleControls(text).toLocal8Bit().toStdString();
+    return terminalBytes(withVisibleControls(text)).toStdString();
 }
 
 // Progress on standard error: a percentage updated in place on a terminal,
@@ -105,7 +105,7 @@ struct Session {
         link->setSendsLogRestart(false);
         watch.follow(*link);
         if (!link->openDevice(device)) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(portLabel(portArgument, device)), qPrintable(link->openError()));
+            std::fprintf(stderr, "%s: %s\n", terminalBytes(portLabel(portArgument, device)).constData(), terminalBytes(link->openError()).constData());
             return kPortOrFile;
         }
         // Poll as the window does until a tick finds the controller.
@@ -117,7 +117,7 @@ struct Session {
             if (tick == ControllerLink::Tick::Up)
                 return kDone;
             if (tick == ControllerLink::Tick::Unsupported) {
-                std::fputs(QString::fromLatin1(kUnsupportedControllerMessage).toLocal8Bit().constData(), stderr);
+                std::fputs(terminalBytes(QString::fromLatin1(kUnsupportedControllerMessage)).constData(), stderr);
                 return kNoController;
             }
             wait(300);
@@ -160,7 +160,7 @@ struct Session {
                          [&](int round, const QStringList& requests, int characters) {
                              progress.done();
                              std::fprintf(stderr, "Wiederholung %d: %s\n", round,
-                                          qPrintable(requests.join(QLatin1Char(' '))));
+                                          terminalBytes(requests.join(QLatin1Char(' '))).constData());
                              from = link->state().RxDCount;
                              maximum = characters;
                          });
@@ -335,7 +335,7 @@ int runUpload(const QStringList& args)
         const DeviceFeatures& f = s.link->features();
         const QString text = QStringLiteral("Steuerung: ") + fromWindows1252(f.Identity).trimmed() +
                              QStringLiteral("\n") + QString::fromStdString(describe(previewUpload(file, f)));
-        std::fputs(text.toLocal8Bit().constData(), stdout);
+        std::fputs(terminalBytes(text).constData(), stdout);
         return kDone;
     }
     s.image = file;   // every record flagged by the load: all of them go

@@ -12,8 +12,16 @@
 
 namespace lumivox {
 
+QString& portFileFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 std::filesystem::path portFilePath()
 {
+    if (!portFileFolder().isEmpty())
+        return std::filesystem::path(QDir(portFileFolder()).filePath(QString::fromLatin1(kPortFileName)).toStdU16String());
 #ifdef Q_OS_WIN
     const QString folder =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Lumivox");

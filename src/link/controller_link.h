@@ -26,6 +26,8 @@ namespace lumivox {
 // program always kept it; on Windows the user's local application data, since
 // the program's own folder is under Program Files.
 std::filesystem::path portFilePath();
+// A folder that holds the file instead, when set (tests use their own).
+QString& portFileFolder();
 
 struct SettingsImage;
 class ControllerLink;

@@ -6,6 +6,10 @@
 #include <QTranslator>
 #include <cstdio>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #ifndef LUMIVOX_VERSION
 #define LUMIVOX_VERSION "0"
 #endif
@@ -16,7 +20,7 @@ namespace {
 
 void print(FILE* stream, const QString& text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputs(terminalBytes(text).constData(), stream);
 }
 
 }  // namespace
@@ -38,8 +42,20 @@ QList<QTranslator*> installGermanQtTranslations(QCoreApplication& app)
     return installed;
 }
 
+QByteArray terminalBytes(const QString& text)
+{
+#ifdef Q_OS_WIN
+    return text.toUtf8();
+#else
+    return text.toLocal8Bit();
+#endif
+}
+
 void setProgramIdentity(const char* name)
 {
+#ifdef Q_OS_WIN
+    SetConsoleOutputCP(CP_UTF8);
+#endif
     QCoreApplication::setApplicationName(QString::fromLatin1(name));
     QCoreApplication::setApplicationVersion(QStringLiteral(LUMIVOX_VERSION));
 }

@@ -2,7 +2,9 @@
 // What the three programs do alike before their real work: Qt's own texts
 // in German, and the options --help and --version.
 
+#include <QByteArray>
 #include <QList>
+#include <QString>
 #include <QStringList>
 #include <optional>
 
@@ -21,8 +23,14 @@ inline constexpr int kUsageExitCode = 64;
 // are not on this machine).
 QList<QTranslator*> installGermanQtTranslations(QCoreApplication& app);
 
-// Names the program and its version for --version and the usage text.
+// Names the program and its version for --version and the usage text. On
+// Windows it also sets the console to UTF-8, so the German texts and the
+// arrows of the lists arrive whole.
 void setProgramIdentity(const char* name);
+
+// Text as the programs write it to standard output and error: the
+// terminal's coding, UTF-8 on Windows (see setProgramIdentity).
+QByteArray terminalBytes(const QString& text);
 
 // Adds --help and --version to parser and reads args. Returns the exit code
 // when the program ends here: 0 after the usage or the version on standard

@@ -283,20 +283,25 @@ void LinkView::refreshPortList()
 void LinkView::chooseTypedDevice()
 {
     QComboBox* combo = portSelector(window_);
-    const QString path = window_.dialogs().askText(
-        QStringLiteral("Schnittstelle"),
-        QStringLiteral("Ger\u00e4tepfad der seriellen Schnittstelle (etwa /dev/serial/by-id/\u2026 oder /dev/ttyUSB0):"),
-        link_->comDevice(link_->comPort()));
+#ifdef Q_OS_WIN
+    const QString question = QStringLiteral("Name der seriellen Schnittstelle (etwa COM23):");
+#else
+    const QString question =
+        QStringLiteral("Ger\u00e4tepfad der seriellen Schnittstelle (etwa /dev/serial/by-id/\u2026 oder /dev/ttyUSB0):");
+#endif
+    const QString path =
+        window_.dialogs().askText(QStringLiteral("Schnittstelle"), question, link_->comDevice(link_->comPort()));
     if (path.isEmpty()) {
         if (combo)
             combo->setCurrentIndex(link_->comPort() - 1);
         return;
     }
-    // The first number with nothing behind it, else the last one.
+    // The first number with nothing behind it, else the last one; on
+    // Windows, where every number has its port, COM1 ... COM16 are their own.
     const QStringList devices = link_->comDevices();
     int n = kComPorts;
     for (int i = 0; i < kComPorts; ++i)
-        if (devices.at(i).isEmpty() || devices.at(i) == path) {
+        if (devices.at(i).isEmpty() || devices.at(i).compare(path, Qt::CaseInsensitive) == 0) {
             n = i + 1;
             break;
         }

@@ -155,7 +155,8 @@ TEST_F(SettingsIo, CheckCommandSummarisesOrPointsAtTheFault)
     put(path("bad.vsz"), "[Parameter_]\r\nOffset_AT=x\r\n");
     put(path("odd.vsz"), "[Motor-Namen_]\r\nMotor9=x\r\n[Schaltzeit_Mo_Motor1_Nr1]\r\nStunde=6\r\nFunktion=Normal\r\n");
     put(path("notes.txt"), "# Notizen\r\n\r\nNichts=hier\r\n");
-    put(path("nul.vsz"), std::string("[Parameter_]\r\nOffset_AT=1\0\x1B[2J\r\n", 32));
+    // Not "nul.vsz": Windows reserves that name for its null device.
+    put(path("controls.vsz"), std::string("[Parameter_]\r\nOffset_AT=1\0\x1B[2J\r\n", 32));
     const std::string varied = fixture("varied.vsz");
     put(path("cut.vsz"), varied.substr(0, varied.find("[Wind_Motor1_Profil1]")));
     const struct {
@@ -174,7 +175,7 @@ TEST_F(SettingsIo, CheckCommandSummarisesOrPointsAtTheFault)
         {"bad.vsz", 1, "", "bad.vsz: 'x' ist kein gültiger Integerwert (Zeile 2)\n"},
         {"none.vsz", 1, "", "none.vsz: Datei nicht gefunden\n"},
         {"notes.txt", 1, "", "/notes.txt ist keine Einstellungsdatei.\n"},
-        {"nul.vsz", 1, "", "nul.vsz: '1␀␛[2J' ist kein gültiger Integerwert (Zeile 2)\n"},
+        {"controls.vsz", 1, "", "controls.vsz: '1␀␛[2J' ist kein gültiger Integerwert (Zeile 2)\n"},
     };
     for (const auto& c : cases) {
         const QString file = c.file == std::string("varied.vsz") ? QString::fromStdString(fixturePath(c.file))
@@ -189,7 +190,7 @@ TEST_F(SettingsIo, CheckCommandSummarisesOrPointsAtTheFault)
         if (c.err.empty())
             EXPECT_EQ(err, "") << c.file;
         else
-            EXPECT_TRUE(err.ends_with(c.err)) << err;
+            EXPECT_TRUE(err.ends_with(QDir::toNativeSeparators(QString::fromStdString(c.err)).toStdString())) << err;
         // A message names the file once.
         EXPECT_LE(QString::fromLocal8Bit(err).count(QString::fromLatin1(c.file)), 1) << err;
     }

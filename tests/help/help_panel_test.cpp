@@ -185,7 +185,7 @@ TEST_F(Help, AFileThatCannotBeReadReportsAndChangesNothing)
     window.help().setHelpFile(missing);
     click("Help_PT");
     ASSERT_EQ(dialogs.shown.size(), 1);
-    EXPECT_EQ(dialogs.shown.last(), QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(missing));
+    EXPECT_EQ(dialogs.shown.last(), QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(QDir::toNativeSeparators(missing)));
 
     // Far too large to be a help file.
     window.help().setHelpFile(file);

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "core/settings_image.h"
 #include "link/controller_link.h"
+#include "link/port_file.h"
 #include "link/status_probe.h"
 #include "sim_port.h"
 
@@ -347,11 +349,45 @@ TEST(PortNames, ComNumbersAndDevices)
     EXPECT_EQ(comPortNumber(QStringLiteral("com 16")), 16);
     EXPECT_EQ(comPortNumber(QStringLiteral("COM17")), 0);
     EXPECT_EQ(comPortNumber(QStringLiteral("/dev/ttyUSB0")), 0);
+#ifndef _WIN32
     qputenv("LUMIVOX_COM4", "/dev/ttyUSB0");
     EXPECT_EQ(deviceForPortArgument(QStringLiteral("COM4")), QStringLiteral("/dev/ttyUSB0"));
     qunsetenv("LUMIVOX_COM4");
+#endif
     EXPECT_EQ(deviceForPortArgument(QStringLiteral("/dev/pts/7")), QStringLiteral("/dev/pts/7"));
 }
+
+#ifdef _WIN32
+// Windows names its ports itself: "COM n" is the system's COMn, two-digit
+// numbers included, whatever adapters are plugged in.
+TEST(PortNames, OnWindowsComNumbersAreTheSystemsPorts)
+{
+    const struct {
+        const char* argument;
+        const char* device;
+    } cases[] = {
+        {"COM1", "COM1"}, {"com 3", "COM3"}, {"COM9", "COM9"},   {"COM10", "COM10"},
+        {"com16", "COM16"}, {"COM17", "COM17"}, {"\\\\.\\COM23", "\\\\.\\COM23"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(deviceForPortArgument(QString::fromLatin1(c.argument)), QString::fromLatin1(c.device)) << c.argument;
+
+    SettingsImage image;
+    ControllerLink link(image, std::make_unique<SimLinePort>());
+    const QStringList devices = link.comDevices();
+    ASSERT_EQ(devices.size(), kComPorts);
+    for (int n = 1; n <= kComPorts; ++n)
+        EXPECT_EQ(devices.at(n - 1), QStringLiteral("COM%1").arg(n));
+}
+
+// The port file goes where the user may write, not beside the program.
+TEST(PortNames, OnWindowsThePortFileLivesWithTheUsersData)
+{
+    const QString file = QString::fromStdU16String(portFilePath().u16string());
+    EXPECT_TRUE(file.endsWith(QStringLiteral("/AppData/Local/Lumivox/Lumivox.ini"), Qt::CaseInsensitive)) << file.toStdString();
+    EXPECT_TRUE(QFileInfo(file).dir().exists());
+}
+#endif
 
 TEST(StatusText, RepliesThatDidNotComeShowAsDash)
 {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/settings_image.h"
+#include "link/controller_link.h"
 #include "link/line_port.h"
 #include "link/serial_devices.h"
 #include "sim/virelta_controller.h"
@@ -89,16 +90,24 @@ struct SimProcess {
 
 // The link writes "Lumivox.ini" into the working directory, so a test runs
 // in a temporary one and is back where it started when this goes.
+// Windows keeps the file with the user's data, so there it is sent here too.
 struct TemporaryWorkingDirectory {
     QTemporaryDir dir;
     QString previous = QDir::currentPath();
+    QString previousPortFolder = portFileFolder();
 
     TemporaryWorkingDirectory()
     {
-        if (dir.isValid())
+        if (dir.isValid()) {
             QDir::setCurrent(dir.path());
+            portFileFolder() = dir.path();
+        }
     }
-    ~TemporaryWorkingDirectory() { QDir::setCurrent(previous); }
+    ~TemporaryWorkingDirectory()
+    {
+        QDir::setCurrent(previous);
+        portFileFolder() = previousPortFolder;
+    }
     bool isValid() const { return dir.isValid(); }
     QString filePath(const QString& name) const { return dir.filePath(name); }
 };

@@ -11,6 +11,7 @@
 #include "link/transfer_watch.h"
 #include "link/upload_preview.h"
 #include "sim_port.h"
+#include "../unix_only.h"
 
 using namespace lumivox;
 using lumivox::testing::drain;
@@ -107,6 +108,7 @@ TEST(UploadPreview, TheDryRunListsExactlyWhatTheSimulatedControllerReceives)
 
 TEST(UploadPreview, TheCommandLineDryRunAsksTheControllerWhatItIsAndSendsNothing)
 {
+    SKIP_ON_WINDOWS();
     const QString cli = QFileInfo(QStringLiteral(VIRELTA_SIM_PATH)).dir().filePath(QStringLiteral("lumivox-cli"));
     ASSERT_TRUE(QFileInfo(cli).isExecutable());
     SimProcess sim;

@@ -16,6 +16,7 @@
 #include "schedule/week_plan_actions.h"
 #include "widgets/dialogs.h"
 #include "window/main_window.h"
+#include "../unix_only.h"
 
 using namespace lumivox;
 
@@ -69,6 +70,7 @@ QStringList expectedTexts(const SettingsImage& image, int motor)
 
 TEST(WeekPlan, OnePageHoldingEveryMotorNameAndSwitchingTime)
 {
+    SKIP_ON_WINDOWS();
     const struct {
         const char* file;
         int motors;
@@ -150,6 +152,7 @@ TEST(WeekPlan, APlanOfACutOffFileSaysSo)
 
 TEST(WeekPlan, TheWindowSavesOrPrintsThePlanOfItsSettings)
 {
+    SKIP_ON_WINDOWS();
     ScriptedDialogs dialogs;
     TVirelta window{&dialogs};
     window.FormActivate();

@@ -12,6 +12,7 @@
 
 #include "window/link_view.h"
 #include "sim_window.h"
+#include "../unix_only.h"
 
 using namespace lumivox;
 using lumivox::testing::serialLine;
@@ -263,6 +264,7 @@ TEST_F(LinkWindow, PortFileChoosesThePortAtStartUp)
 
 TEST_F(LinkWindow, EveryPortItemSaysWhatIsBehindIt)
 {
+    SKIP_ON_WINDOWS();   // Linux device paths
     lumivox::testing::FakeSerialDevices fake;
     fake.devices = {{.path = QStringLiteral("/dev/ttyS0")},
                     {.path = QStringLiteral("/dev/ttyUSB0"), .description = QStringLiteral("FT232R USB UART"),
@@ -287,6 +289,7 @@ TEST_F(LinkWindow, EveryPortItemSaysWhatIsBehindIt)
 
 TEST_F(LinkWindow, ATypedDevicePathTakesTheFirstFreeNumber)
 {
+    SKIP_ON_WINDOWS();   // Linux device paths
     lumivox::testing::FakeSerialDevices fake;
     fake.devices = {{.path = QStringLiteral("/dev/ttyS0")}};
     make();
@@ -302,6 +305,26 @@ TEST_F(LinkWindow, ATypedDevicePathTakesTheFirstFreeNumber)
     emit combo->activated(16);
     EXPECT_EQ(combo->currentIndex(), 1);
 }
+
+#ifdef _WIN32
+TEST_F(LinkWindow, OnWindowsATypedComNameTakesItsOwnNumberOrTheLast)
+{
+    make();
+    auto* combo = find<QComboBox>("Combo_PortNum");
+    const struct {
+        const char* typed;
+        int port;
+    } cases[] = {{"com12", 12}, {"COM3", 3}, {"COM23", 16}};
+    for (const auto& c : cases) {
+        dialogs.setNextFileName(QString::fromLatin1(c.typed));
+        combo->setCurrentIndex(16);
+        emit combo->activated(16);
+        EXPECT_EQ(link().comPort(), c.port) << c.typed;
+        EXPECT_EQ(combo->currentIndex(), c.port - 1) << c.typed;
+        EXPECT_EQ(port->opened.last().toUpper(), QString::fromLatin1(c.typed).toUpper()) << c.typed;
+    }
+}
+#endif
 
 TEST_F(LinkWindow, DemoUsesComOneAndLeavesThePortFileAlone)
 {
@@ -322,6 +345,7 @@ TEST_F(LinkWindow, DemoUsesComOneAndLeavesThePortFileAlone)
 
 TEST_F(LinkWindow, OpenFailureIsReportedAndStartUpGoesOn)
 {
+    SKIP_ON_WINDOWS();
     const QString missing = dir.filePath(QStringLiteral("no-such-device"));
     qputenv("LUMIVOX_COM1", missing.toLocal8Bit());
     openWith(serialLine);
@@ -381,6 +405,7 @@ TEST_F(LinkWindow, PortFileThatCannotBeWrittenIsReportedOnce)
 
 TEST_F(LinkWindow, WindowFollowsVireltaSimOnAPseudoTerminal)
 {
+    SKIP_ON_WINDOWS();
     lumivox::testing::SimProcess sim;
     ASSERT_TRUE(sim.start({QStringLiteral("--kind"), QStringLiteral("shading"), QStringLiteral("--chunks")}));
     qputenv("LUMIVOX_COM1", sim.path.toLocal8Bit());

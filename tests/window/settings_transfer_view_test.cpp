@@ -81,12 +81,14 @@ TEST_F(TransferWindow, ADownloadFillsTheEditorsAndSavesTheFileTheCommandLineWrit
 
     dialogs.setNextFileName(dir.filePath(QStringLiteral("window.vsz")));
     window->files().SaveToDisk_ButtonClick();
+#ifndef _WIN32   // virelta-sim on a pseudo-terminal
     SimProcess sim;
     ASSERT_TRUE(sim.start({QStringLiteral("--baud"), QStringLiteral("0")}));
     ASSERT_EQ(cli::runDownload({"--port", sim.path, "--out", dir.filePath(QStringLiteral("cli.vsz"))}), 0);
     QFile a(dir.filePath(QStringLiteral("window.vsz"))), b(dir.filePath(QStringLiteral("cli.vsz")));
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     EXPECT_TRUE(a.readAll() == b.readAll());
+#endif
 }
 
 TEST_F(TransferWindow, ACancelOrAStallLeavesAUsableWindowAndTheImageAsItWas)

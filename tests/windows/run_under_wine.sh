@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# run_under_wine.sh BUILD-DIR: the Windows build's tests under wine. The
+# three test programs, then lumivox-cli.exe against virelta-sim through a
+# wine COM port linked to the simulator's pseudo-terminal, then the portable
+# zip unpacked on its own, then the window with the in-process demo.
+# Needs a Linux build of virelta-sim (LUMIVOX_LINUX_BUILD, default build/).
+set -uo pipefail
+build=$(cd "$1" && pwd)
+project=$(cd "$(dirname "$0")/../.." && pwd)
+linux_build=${LUMIVOX_LINUX_BUILD:-$project/build}
+qt=$(sed -n 's/^LUMIVOX_QT_WINDOWS_DIR:PATH=//p' "$build/CMakeCache.txt")
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+
+export WINEPREFIX=${WINEPREFIX:-$HOME/.wine-lumivox}
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko installer at the first start
+# The build tree's programs find Qt and the compiler's DLLs on the path.
+export WINEPATH="$qt/bin;/usr/lib/gcc/x86_64-w64-mingw32/12-posix;/usr/x86_64-w64-mingw32/lib"
+export QT_PLUGIN_PATH=$qt/plugins
+wineboot -u >/dev/null 2>&1
+
+failed=()
+note() { printf '%s\n' "$*"; }
+fail() { note "FAILED: $*"; failed+=("$1"); }
+
+# A display for the window's tests: the windows platform plugin needs X.
+if [ -z "${DISPLAY:-}" ]; then
+  display=:$((90 + RANDOM % 100))
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  export DISPLAY=$display
+  sleep 1
+fi
+
+# One process per test suite: a window test may end the application (as the
+# program does for a controller it does not support), which the next test
+# in the same process would not survive.
+run_tests() {
+  local program=$1 filter=$2 out=$work/$1.txt
+  (cd "$work" && timeout 1200 wine "$build/tests/$program.exe" --gtest_brief=1 --gtest_filter="$filter" >"$out" 2>&1)
+  local code=$?
+  grep -a -E '^\[  (FAILED|SKIPPED) |Failure$' "$out" | grep -av '^	'
+  passed=$((passed + $(grep -a -oE '^\[  PASSED  \] [0-9]+' "$out" | grep -oE '[0-9]+$' || echo 0)))
+  [ $code -eq 0 ] || fail "$program.exe --gtest_filter=$filter (exit $code)"
+}
+for program in domain_tests link_tests gui_tests; do
+  passed=0
+  suites=$(cd "$work" && wine "$build/tests/$program.exe" --gtest_list_tests 2>/dev/null | tr -d '\r' | grep -E '^[A-Za-z]' | cut -d' ' -f1)
+  for suite in $suites; do
+    run_tests "$program" "$suite*"
+  done
+  note "$program.exe: $passed tests passed"
+done
+
+# lumivox-cli.exe on COM5, which wine links to virelta-sim's pseudo-terminal.
+note "== lumivox-cli.exe against virelta-sim on COM5"
+"$linux_build/virelta-sim" --baud 0 >"$work/sim.out" 2>&1 &
+for _ in $(seq 50); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
+pty=$(head -n1 "$work/sim.out")
+ln -sf "$pty" "$WINEPREFIX/dosdevices/com5"
+status=$(cd "$work" && timeout 60 wine "$build/lumivox-cli.exe" status --port COM5 2>&1)
+note "$status"
+grep -q "VWS 880 W 8 8STG" <<<"$status" || fail "lumivox-cli.exe status"
+(cd "$work" && timeout 300 wine "$build/lumivox-cli.exe" download --port COM5 --out 'C:\downloaded.vsz' 2>"$work/download.err")
+code=$?
+downloaded=$WINEPREFIX/drive_c/downloaded.vsz
+if [ $code -ne 0 ] || [ ! -s "$downloaded" ]; then
+  cat "$work/download.err"; fail "lumivox-cli.exe download (exit $code)"
+else
+  # The same download by the Linux program is the reference, byte for byte.
+  "$linux_build/lumivox-cli" download --port "$pty" --out "$work/linux.vsz" 2>/dev/null
+  cmp -s "$downloaded" "$work/linux.vsz" && note "download: $(wc -c <"$downloaded") bytes, as the Linux build writes them" ||
+    fail "lumivox-cli.exe download differs from the Linux build's"
+fi
+rm -f "$downloaded" "$WINEPREFIX/dosdevices/com5"
+
+# The zip holds everything the programs need: run them from an unpacked copy
+# with nothing on the path.
+note "== the portable zip"
+zip=$(ls "$build"/lumivox-*-windows-x64.zip 2>/dev/null | head -n1)
+if [ -z "$zip" ]; then
+  fail "no zip in $build"
+else
+  mkdir -p "$work/unpacked" && (cd "$work/unpacked" && cmake -E tar xf "$zip")
+  version=$(WINEPATH= QT_PLUGIN_PATH= timeout 60 wine "$work/unpacked/Lumivox/lumivox-cli.exe" --version 2>&1)
+  note "$version"
+  grep -q "^lumivox-cli " <<<"$version" || fail "lumivox-cli.exe --version from the zip"
+  # The window with the in-process demo: live values arrive (the screenshot
+  # shows the poll's numbers; any RxD count above zero is a reply).
+  (cd "$work" && WINEPATH= QT_PLUGIN_PATH= LUMIVOX_SCREENSHOT='C:\demo.png' \
+    timeout 120 wine "$work/unpacked/Lumivox/lumivox.exe" --demo >/dev/null 2>&1)
+  if [ -s "$WINEPREFIX/drive_c/demo.png" ]; then
+    cp "$WINEPREFIX/drive_c/demo.png" "$build/lumivox-demo-wine.png"
+    note "window: $build/lumivox-demo-wine.png"
+  else
+    fail "lumivox.exe --demo from the zip showed no window"
+  fi
+fi
+
+if [ ${#failed[@]} -gt 0 ]; then
+  note "Windows tests failed: ${failed[*]}"
+  exit 1
+fi
+note "Windows tests passed."
