@@ -135,16 +135,24 @@ int main(int argc, char** argv)
     sensors::ChartCanvas* canvas = window.canvas();
     for (int range : {3, 0}) {
         window.rangeSelector()->setCurrentIndex(range);
-        std::vector<double> ms;
-        for (int i = 0; i < 40; ++i) {
-            QElapsedTimer t;
-            t.start();
-            canvas->repaint();
-            ms.push_back(t.nsecsElapsed() / 1e6);
+        // A whole redraw (the view moved), and a mouse move over the picture.
+        for (bool whole : {true, false}) {
+            std::vector<double> ms;
+            for (int i = 0; i < 40; ++i) {
+                QElapsedTimer t;
+                t.start();
+                if (whole)
+                    canvas->setView(canvas->view());
+                else
+                    canvas->pointAt(canvas->width() * (0.2 + i / 80.0));
+                canvas->repaint();
+                ms.push_back(t.nsecsElapsed() / 1e6);
+            }
+            std::sort(ms.begin(), ms.end());
+            std::printf("%s, %s range, %d replies: median %.2f ms, worst %.2f ms\n",
+                        whole ? "redraw" : "mouse move", range == 3 ? "24 h" : "10 min",
+                        static_cast<int>(recording.size()), ms[ms.size() / 2], ms.back());
         }
-        std::sort(ms.begin(), ms.end());
-        std::printf("redraw, %s range, %d replies: median %.2f ms, worst %.2f ms\n",
-                    range == 3 ? "24 h" : "10 min", static_cast<int>(recording.size()), ms[ms.size() / 2], ms.back());
     }
 
     // Open and idle: replies every 900 ms go into the recording, the clock

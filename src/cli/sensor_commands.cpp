@@ -179,7 +179,10 @@ int runRecord(const QStringList& args)
         if (csv.lines() == 1)
             printLine(stderr, QStringLiteral("Aufzeichnung in %1 läuft (Strg+C beendet sie)").arg(out));
         if (csv.lines() == 1 || now - lastProgress >= kProgressMs) {
-            printLine(stderr, QStringLiteral("%1  %2 Zeilen").arg(QString::fromStdString(localTime(now))).arg(csv.lines()));
+            printLine(stderr, QStringLiteral("%1  %2 %3")
+                                  .arg(QString::fromStdString(localTime(now)))
+                                  .arg(csv.lines())
+                                  .arg(csv.lines() == 1 ? QStringLiteral("Zeile") : QStringLiteral("Zeilen")));
             lastProgress = now;
         }
     });
@@ -227,7 +230,9 @@ int runRecord(const QStringList& args)
     std::signal(SIGTERM, SIG_DFL);
     link.port().close();
     if (exitCode == 0)
-        printLine(stderr, QStringLiteral("%1 Zeilen in %2 geschrieben").arg(csv.lines()).arg(out));
+        printLine(stderr, QStringLiteral("%1 %2 in %3 geschrieben")
+                              .arg(csv.lines())
+                              .arg(csv.lines() == 1 ? QStringLiteral("Zeile") : QStringLiteral("Zeilen"), out));
     csv.finish();
     return exitCode;
 }
@@ -260,6 +265,12 @@ int runChart(const QStringList& args)
             return wrongValue(QStringLiteral("--motor gilt nur mit --settings"), usage::kChart);
     }
 
+    // Times are read again below in the file's own zone; a typo ends the command before that.
+    for (const QString& name : {QStringLiteral("--from"), QStringLiteral("--to")})
+        if (args.contains(name) && !sensors::parseIsoTime(option(args, name).toStdString()))
+            return wrongValue(QStringLiteral("%1 erwartet eine Zeit wie 2025-06-01T14:00 (ohne Zone in der Zeit der Datei)").arg(name),
+                              usage::kChart);
+
     QFile file(source);
     if (!QFileInfo(source).isFile() || !file.open(QIODevice::ReadOnly)) {
         printLine(stderr, unreadableFile(source));
@@ -289,11 +300,7 @@ int runChart(const QStringList& args)
     for (const auto& [name, bound] : {std::pair{QStringLiteral("--from"), &view.from}, std::pair{QStringLiteral("--to"), &view.to}}) {
         if (!args.contains(name))
             continue;
-        const std::optional<int64_t> t = sensors::parseIsoTime(option(args, name).toStdString(), contents.offsetSeconds);
-        if (!t)
-            return wrongValue(QStringLiteral("%1 erwartet eine Zeit wie 2025-06-01T14:00 (ohne Zone in der Zeit der Datei)").arg(name),
-                              usage::kChart);
-        *bound = *t;
+        *bound = *sensors::parseIsoTime(option(args, name).toStdString(), contents.offsetSeconds);
     }
     if (view.from >= view.to)
         return wrongValue(QStringLiteral("--from muss vor --to liegen"), usage::kChart);

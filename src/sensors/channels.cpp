@@ -1,6 +1,7 @@
 #include "sensors/channels.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "link/live_values.h"
 
@@ -82,7 +83,8 @@ Crossings crossings(const Recording& recording, Channel channel, double threshol
         const Sample& s = recording.at(i);
         if (s.msecs > to)
             break;
-        const std::optional<double> v = channelValue(channel, s.numbers);
+        const float value = s.values[static_cast<int>(channel)];
+        const std::optional<double> v = std::isnan(value) ? std::nullopt : std::optional<double>(value);
         if (!v) {   // a missing sensor: nothing known until it is back
             was = havePrevious = false;
             continue;

@@ -12,6 +12,7 @@ namespace lumivox::sensors {
 
 enum class Channel { BrightnessNow, BrightnessMean, Wind, Outdoor, Indoor, Humidity, Rain, Alarm };
 inline constexpr int kChannels = 8;
+static_assert(kChannels == kDecodedChannels);
 
 // The chart's strips, top to bottom; rain and alarm are bands below them.
 enum class Axis { Brightness, Wind, Temperature, Humidity, Bands };

@@ -1,6 +1,9 @@
 #include "sensors/recording.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "sensors/channels.h"
 
 namespace lumivox::sensors {
 
@@ -10,11 +13,16 @@ void Recording::add(int64_t msecs, const PayloadNumbers& numbers)
 {
     if (size_ > 0)
         msecs = std::max(msecs, last().msecs);
+    Sample s{msecs, numbers, {}};
+    for (int c = 0; c < kChannels; ++c) {
+        const std::optional<double> v = channelValue(static_cast<Channel>(c), numbers);
+        s.values[c] = v ? static_cast<float>(*v) : NAN;
+    }
     if (size_ < ring_.size()) {
-        ring_[(start_ + size_) % ring_.size()] = {msecs, numbers};
+        ring_[(start_ + size_) % ring_.size()] = s;
         ++size_;
     } else {
-        ring_[start_] = {msecs, numbers};
+        ring_[start_] = s;
         start_ = (start_ + 1) % ring_.size();
     }
     ++added_;

@@ -3,6 +3,7 @@
 // run: a ring of samples, oldest first, that drops the oldest once full.
 // Times are milliseconds since 1970 (UTC).
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -12,9 +13,14 @@
 
 namespace lumivox::sensors {
 
+// What the chart reads of a reply, decoded once when it comes (see
+// channels.h); NaN where a sensor is missing.
+inline constexpr int kDecodedChannels = 8;
+
 struct Sample {
     int64_t msecs = 0;
     PayloadNumbers numbers{};
+    std::array<float, kDecodedChannels> values{};
 };
 
 class Recording {
@@ -34,7 +40,12 @@ public:
     bool empty() const { return size_ == 0; }
     std::size_t capacity() const { return ring_.size(); }
     // i = 0 is the oldest sample kept.
-    const Sample& at(std::size_t i) const { return ring_[(start_ + i) % ring_.size()]; }
+    const Sample& at(std::size_t i) const
+    {
+        // No division: a redraw reads every sample of a day.
+        const std::size_t k = start_ + i;
+        return ring_[k < ring_.size() ? k : k - ring_.size()];
+    }
     const Sample& last() const { return at(size_ - 1); }
 
     // The first sample at or after msecs (size() when none).

@@ -12,7 +12,7 @@
 #include <array>
 #include <cmath>
 
-#include "sensors/sensor_csv.h"
+#include "sensors/chart_text.h"
 
 namespace lumivox::sensors {
 
@@ -81,14 +81,10 @@ double xOf(const QRectF& plot, const ChartView& v, int64_t t)
     return plot.left() + (t - v.from) / span * plot.width();
 }
 
-QString decimal(double v, int decimals)
-{
-    return QString::number(v, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 // A column of one curve: every sample that falls on one pixel column.
 struct Column {
-    double x, first, last, lo, hi;
+    double x, first, last, lo, hi, sum;
+    int count;
 };
 using Run = std::vector<Column>;
 
@@ -97,46 +93,61 @@ struct Curve {
     double lo = 1e9, hi = -1e9;
 };
 
-Curve collect(const Recording& r, Channel channel, const ChartView& v, const QRectF& plot)
+// Every curve in one pass over the samples of the range.
+std::array<Curve, kChannels> collect(const Recording& r, const ChartView& v, const QRectF& plot)
 {
-    Curve c;
-    Run run;
-    int64_t previous = 0;
-    auto endRun = [&] {
-        if (!run.empty())
-            c.runs.push_back(std::move(run));
-        run.clear();
+    std::array<Curve, kChannels> curves;
+    std::array<Run, kChannels> runs;
+    auto endRun = [&](int c) {
+        if (!runs[c].empty())
+            curves[c].runs.push_back(std::move(runs[c]));
+        runs[c].clear();
     };
+    const double span = std::max<int64_t>(1, v.to - v.from);
+    int64_t previous = 0;
     std::size_t i = r.lowerBound(v.from);
-    // The sample before the range joins the curve to the left edge.
+    // The sample before the range joins the curves to the left edge.
     if (i > 0)
         --i;
     for (; i < r.size(); ++i) {
         const Sample& s = r.at(i);
-        const std::optional<double> value = channelValue(channel, s.numbers);
-        if (!value || (!run.empty() && s.msecs - previous > kGapMsecs))
-            endRun();
+        const bool gap = s.msecs - previous > kGapMsecs;
         previous = s.msecs;
-        if (!value)
-            continue;
-        const double x = std::round(std::clamp(xOf(plot, v, s.msecs), plot.left() - 1, plot.right() + 1));
-        if (s.msecs >= v.from && s.msecs <= v.to) {
-            c.lo = std::min(c.lo, *value);
-            c.hi = std::max(c.hi, *value);
-        }
-        if (!run.empty() && run.back().x == x) {
-            Column& col = run.back();
-            col.last = *value;
-            col.lo = std::min(col.lo, *value);
-            col.hi = std::max(col.hi, *value);
-        } else {
-            run.push_back({x, *value, *value, *value, *value});
+        const double x = std::round(std::clamp(plot.left() + (s.msecs - v.from) / span * plot.width(),
+                                               plot.left() - 1, plot.right() + 1));
+        const bool inside = s.msecs >= v.from && s.msecs <= v.to;
+        for (const ChannelSpec& spec : channelSpecs()) {
+            if (spec.axis == Axis::Bands)
+                continue;
+            const int c = static_cast<int>(spec.channel);
+            Run& run = runs[c];
+            const float decoded = s.values[c];
+            const std::optional<double> value = std::isnan(decoded) ? std::nullopt : std::optional<double>(decoded);
+            if (!value || gap)
+                endRun(c);
+            if (!value)
+                continue;
+            if (inside) {
+                curves[c].lo = std::min(curves[c].lo, *value);
+                curves[c].hi = std::max(curves[c].hi, *value);
+            }
+            if (!run.empty() && run.back().x == x) {
+                Column& col = run.back();
+                col.last = *value;
+                col.lo = std::min(col.lo, *value);
+                col.hi = std::max(col.hi, *value);
+                col.sum += *value;
+                ++col.count;
+            } else {
+                run.push_back({x, *value, *value, *value, *value, *value, 1});
+            }
         }
         if (s.msecs > v.to)
             break;
     }
-    endRun();
-    return c;
+    for (int c = 0; c < kChannels; ++c)
+        endRun(c);
+    return curves;
 }
 
 struct Scale {
@@ -180,18 +191,6 @@ QFont chartFont(double pixels, bool bold = false)
     return f;
 }
 
-QString clock(int64_t msecs, int offset, bool seconds)
-{
-    const QString iso = QString::fromStdString(isoTime(msecs, offset));   // "YYYY-MM-DDTHH:MM:SS+hh:mm"
-    return iso.mid(11, seconds ? 8 : 5);
-}
-
-QString day(int64_t msecs, int offset)
-{
-    const QString iso = QString::fromStdString(isoTime(msecs, offset));
-    return iso.mid(8, 2) + QLatin1Char('.') + iso.mid(5, 2) + QLatin1Char('.') + iso.mid(0, 4);
-}
-
 void drawTimeAxis(QPainter& p, const Layout& l, const ChartView& v)
 {
     static constexpr int kSteps[] = {1, 2, 5, 10, 15, 30, 60, 120, 180, 360, 720, 1440};
@@ -226,20 +225,41 @@ void drawCurve(QPainter& p, const Curve& c, const Scale& sc, const QRectF& strip
     QPen pen(style.colour, 1.4);
     pen.setStyle(style.pen);
     pen.setJoinStyle(Qt::RoundJoin);
-    p.setPen(pen);
+    QColor fill = style.colour;
+    fill.setAlpha(70);
     QPolygonF line;
     for (const Run& run : c.runs) {
+        // Many replies to a pixel: their spread as a light band, their mean
+        // as the line; few: the line through every reply.
+        const bool dense = std::any_of(run.begin(), run.end(), [](const Column& col) { return col.count > 2; });
         line.clear();
-        line.reserve(static_cast<qsizetype>(run.size() * 4));
-        for (const Column& col : run) {
-            line << QPointF(col.x, sc.y(strip, col.first));
-            if (col.lo != col.hi) {
-                const bool rising = col.last >= col.first;
-                line << QPointF(col.x, sc.y(strip, rising ? col.lo : col.hi))
-                     << QPointF(col.x, sc.y(strip, rising ? col.hi : col.lo));
+        if (dense) {
+            // One plain stroke per pixel column: far cheaper than filling
+            // the outline of a gusty day with antialiasing.
+            QVector<QLineF> spread;
+            spread.reserve(static_cast<qsizetype>(run.size()));
+            for (const Column& col : run)
+                spread << QLineF(col.x, sc.y(strip, col.hi), col.x, sc.y(strip, col.lo));
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(QPen(fill, 1));
+            p.drawLines(spread);
+            p.restore();
+            for (const Column& col : run)
+                line << QPointF(col.x, sc.y(strip, col.sum / col.count));
+        } else {
+            for (const Column& col : run) {
+                line << QPointF(col.x, sc.y(strip, col.first));
+                if (col.lo != col.hi) {
+                    const bool rising = col.last >= col.first;
+                    line << QPointF(col.x, sc.y(strip, rising ? col.lo : col.hi))
+                         << QPointF(col.x, sc.y(strip, rising ? col.hi : col.lo));
+                }
+                line << QPointF(col.x, sc.y(strip, col.last));
             }
-            line << QPointF(col.x, sc.y(strip, col.last));
         }
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
         if (line.size() == 1)
             p.drawPoint(line.front());
         else
@@ -273,8 +293,8 @@ void drawBand(QPainter& p, const Recording& r, Channel channel, const ChartView&
         const Sample& s = r.at(i);
         if (on && s.msecs - previous > kGapMsecs)
             close(previous);
-        const std::optional<double> value = channelValue(channel, s.numbers);
-        if (value && *value > 0) {
+        const float value = s.values[static_cast<int>(channel)];
+        if (!std::isnan(value) && value > 0) {
             if (!on) {
                 on = true;
                 start = s.msecs;
@@ -292,50 +312,111 @@ void drawBand(QPainter& p, const Recording& r, Channel channel, const ChartView&
     p.drawText(QPointF(band.left() - 6 - fm.horizontalAdvance(name), band.center().y() + fm.ascent() / 2 - 1), name);
 }
 
-void drawThreshold(QPainter& p, const Recording& r, const ThresholdLine& t, const Scale& sc, const QRectF& strip,
-                   const ChartView& v, int slot)
+QColor thresholdColour(const ThresholdLine& t)
 {
-    const QColor colour = kChannelStyles[static_cast<int>(t.channel)].colour.darker(130);
-    const double y = sc.y(strip, t.value);
-    QPen pen(colour, 1.2, Qt::DashLine);
-    p.setPen(pen);
-    p.drawLine(QPointF(strip.left(), y), QPointF(strip.right(), y));
-    const Crossings c = crossings(r, t.channel, t.value, t.above, v.from, v.to);
-    const int minutes = static_cast<int>(c.msecs / kMinute);
-    const QString often = c.count == 1 ? QStringLiteral("1-mal") : QStringLiteral("%1-mal").arg(c.count);
-    const QString time = minutes >= 60 ? QStringLiteral("%1 h %2 min").arg(minutes / 60).arg(minutes % 60)
-                                       : QStringLiteral("%1 min").arg(minutes);
-    const QString text = QStringLiteral("%1 – %2 (%3 %4, %5)")
-                             .arg(QString::fromUtf8(t.label), QString::fromUtf8(t.motor), often,
-                                  t.above ? QStringLiteral("überschritten") : QStringLiteral("unterschritten"), time);
-    p.setFont(chartFont(10.5));
-    const QFontMetricsF fm(p.font());
-    const double w = fm.horizontalAdvance(text) + 8;
-    // Labels of lines close together step to the left, one slot each.
-    const double right = strip.right() - 4 - slot * (w + 6);
-    const double top = y - fm.height() - 2 < strip.top() ? y + 2 : y - fm.height() - 2;
-    const QRectF box(std::max(strip.left() + 2, right - w), top, w, fm.height());
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 215));
-    p.drawRoundedRect(box, 2, 2);
-    p.setPen(colour);
-    p.drawText(box.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+    return kChannelStyles[static_cast<int>(t.channel)].colour.darker(130);
 }
 
-void drawLegend(QPainter& p, const QRectF& area, const ChartView& v)
+void drawThresholdLine(QPainter& p, const ThresholdLine& t, const Scale& sc, const QRectF& strip)
+{
+    const double y = sc.y(strip, t.value);
+    p.setPen(QPen(thresholdColour(t), 1.2, Qt::DashLine));
+    p.drawLine(QPointF(strip.left(), y), QPointF(strip.right(), y));
+}
+
+QString thresholdText(const Recording& r, const ThresholdLine& t, const ChartView& v, bool withMotor)
+{
+    const Crossings c = crossings(r, t.channel, t.value, t.above, v.from, v.to);
+    const int minutes = static_cast<int>(c.msecs / kMinute);
+    const QString time = minutes >= 60 ? QStringLiteral("%1 h %2 min").arg(minutes / 60).arg(minutes % 60)
+                                       : QStringLiteral("%1 min").arg(minutes);
+    const QString name = withMotor ? QString::fromUtf8(t.label) + QStringLiteral(" – ") + QString::fromUtf8(t.motor)
+                                   : QString::fromUtf8(t.label);
+    return QStringLiteral("%1: %2-mal %3, %4")
+        .arg(name)
+        .arg(c.count)
+        .arg(t.above ? QStringLiteral("überschritten") : QStringLiteral("unterschritten"), time);
+}
+
+// How many pixel columns of the strip's curves pass through a box.
+int covered(const std::vector<QRectF>& boxes, const std::vector<const Curve*>& curves, const Scale& sc,
+            const QRectF& strip)
+{
+    int n = 0;
+    for (const Curve* c : curves)
+        for (const Run& run : c->runs)
+            for (const Column& col : run)
+                for (const QRectF& b : boxes)
+                    if (col.x >= b.left() && col.x <= b.right() && sc.y(strip, col.lo) >= b.top() &&
+                        sc.y(strip, col.hi) <= b.bottom())
+                        ++n;
+    return n;
+}
+
+// The labels of one strip stacked just above their lines, each pushed down
+// past the one above where lines lie close; at the right edge, or at the
+// left where the curves leave more room.
+void drawThresholdLabels(QPainter& p, const Recording& r, std::vector<const ThresholdLine*> lines, const Scale& sc,
+                         const QRectF& strip, const ChartView& v, const std::vector<const Curve*>& curves,
+                         bool withMotor)
+{
+    std::sort(lines.begin(), lines.end(), [](const ThresholdLine* a, const ThresholdLine* b) { return a->value > b->value; });
+    p.setFont(chartFont(10.5));
+    const QFontMetricsF fm(p.font());
+    const double h = fm.height();
+    // Counting the crossings reads the whole range: once per line.
+    std::vector<QString> texts;
+    for (const ThresholdLine* t : lines)
+        texts.push_back(thresholdText(r, *t, v, withMotor));
+    auto layout = [&](bool right) {
+        std::vector<QRectF> boxes;
+        // On the left the strip's title takes the first line.
+        double next = strip.top() + (right ? 1 : h + 4);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const double top = std::max(next, sc.y(strip, lines[i]->value) - h - 1);
+            const double w = fm.horizontalAdvance(texts[i]) + 8;
+            boxes.emplace_back(right ? std::max(strip.left() + 2, strip.right() - 4 - w) : strip.left() + 4, top, w, h);
+            next = top + h + 1;
+        }
+        // Too many for the room below: the stack moves up as a whole.
+        const double overflow = boxes.empty() ? 0 : boxes.back().bottom() - strip.bottom() + 1;
+        for (QRectF& b : boxes)
+            b.moveTop(std::max(strip.top() + 1, b.top() - std::max(0.0, overflow)));
+        return boxes;
+    };
+    const std::vector<QRectF> atRight = layout(true);
+    const std::vector<QRectF> atLeft = layout(false);
+    const std::vector<QRectF>& boxes =
+        covered(atLeft, curves, sc, strip) < covered(atRight, curves, sc, strip) ? atLeft : atRight;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 225));
+        p.drawRoundedRect(boxes[i], 2, 2);
+        p.setPen(thresholdColour(*lines[i]));
+        p.drawText(boxes[i].adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, texts[i]);
+    }
+}
+
+void drawLegend(QPainter& p, const QRectF& area, const ChartView& v, const QString& motor)
 {
     p.setFont(chartFont(14, true));
     p.setPen(QColor(0x20, 0x20, 0x20));
-    const QString title = QStringLiteral("Messwerte %1 %2 – %3")
-                              .arg(day(v.from, v.offsetSeconds), clock(v.from, v.offsetSeconds, false),
-                                   clock(v.to, v.offsetSeconds, false));
+    const QString fromDay = day(v.from, v.offsetSeconds), toDay = day(v.to, v.offsetSeconds);
+    const QString title = fromDay == toDay
+                              ? QStringLiteral("Messwerte %1, %2 – %3 Uhr")
+                                    .arg(fromDay, clock(v.from, v.offsetSeconds, false), clock(v.to, v.offsetSeconds, false))
+                              : QStringLiteral("Messwerte %1 %2 Uhr – %3 %4 Uhr")
+                                    .arg(fromDay, clock(v.from, v.offsetSeconds, false), toDay,
+                                         clock(v.to, v.offsetSeconds, false));
     p.drawText(QPointF(area.left() + 8, area.top() + 17), title);
     p.setFont(chartFont(11));
     const QFontMetricsF fm(p.font());
-    if (!v.thresholdSource.isEmpty()) {
+    const QString source = motor.isEmpty() || v.thresholdSource.contains(motor)
+                               ? v.thresholdSource
+                               : v.thresholdSource + QStringLiteral(" – ") + motor;
+    if (!source.isEmpty()) {
         p.setPen(QColor(0x44, 0x44, 0x44));
-        p.drawText(QPointF(area.right() - kRight - fm.horizontalAdvance(v.thresholdSource), area.top() + 16),
-                   v.thresholdSource);
+        p.drawText(QPointF(area.right() - kRight - fm.horizontalAdvance(source), area.top() + 16), source);
     }
     double x = area.left() + kLeft;
     const double y = area.top() + 34;
@@ -388,17 +469,15 @@ void paintChart(QPainter& p, const QRectF& area, const Recording& r, const Chart
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(area, Qt::white);
     const Layout l = layoutFor(area);
-    drawLegend(p, area, v);
 
-    std::array<Curve, kChannels> curves;
+    const std::array<Curve, kChannels> curves = collect(r, v, l.plot);
     std::array<double, kCurveAxes> lo, hi;
     lo.fill(1e9);
     hi.fill(-1e9);
     for (const ChannelSpec& s : channelSpecs()) {
         if (s.axis == Axis::Bands)
             continue;
-        Curve& c = curves[static_cast<int>(s.channel)];
-        c = collect(r, s.channel, v, l.plot);
+        const Curve& c = curves[static_cast<int>(s.channel)];
         const int a = static_cast<int>(s.axis);
         lo[a] = std::min(lo[a], c.lo);
         hi[a] = std::max(hi[a], c.hi);
@@ -410,6 +489,12 @@ void paintChart(QPainter& p, const QRectF& area, const Recording& r, const Chart
             hi[a] = std::max(hi[a], t.value);
         }
     }
+
+    // Lines of one motor name it once, in the header.
+    bool commonMotor = !v.thresholds.empty();
+    for (const ThresholdLine& t : v.thresholds)
+        commonMotor = commonMotor && t.motor == v.thresholds.front().motor;
+    drawLegend(p, area, v, commonMotor ? QString::fromUtf8(v.thresholds.front().motor) : QString());
 
     drawTimeAxis(p, l, v);
     p.setFont(chartFont(11));
@@ -431,19 +516,22 @@ void paintChart(QPainter& p, const QRectF& area, const Recording& r, const Chart
         }
         p.save();
         p.setClipRect(strip.adjusted(0, -1, 0, 1));
-        for (const ChannelSpec& s : channelSpecs())
-            if (s.axis == kStrips[a].axis)
-                drawCurve(p, curves[static_cast<int>(s.channel)], sc, strip, kChannelStyles[static_cast<int>(s.channel)]);
-        int slot = 0;
-        double lastY = -1e9;
+        std::vector<const ThresholdLine*> lines;
         for (const ThresholdLine& t : v.thresholds) {
             if (t.axis != kStrips[a].axis)
                 continue;
-            const double y = sc.y(strip, t.value);
-            slot = std::fabs(y - lastY) < fm.height() + 2 ? slot + 1 : 0;
-            lastY = y;
-            drawThreshold(p, r, t, sc, strip, v, slot);
+            drawThresholdLine(p, t, sc, strip);
+            lines.push_back(&t);
         }
+        std::vector<const Curve*> shown;
+        for (const ChannelSpec& s : channelSpecs()) {
+            if (s.axis != kStrips[a].axis)
+                continue;
+            const int c = static_cast<int>(s.channel);
+            drawCurve(p, curves[c], sc, strip, kChannelStyles[c]);
+            shown.push_back(&curves[c]);
+        }
+        drawThresholdLabels(p, r, lines, sc, strip, v, shown, !commonMotor);
         p.restore();
         p.setFont(chartFont(11, true));
         p.setPen(QColor(0x30, 0x30, 0x30));
@@ -462,91 +550,20 @@ void paintChart(QPainter& p, const QRectF& area, const Recording& r, const Chart
     p.restore();
 }
 
+void paintChartCursor(QPainter& p, const QRectF& area, const Recording& r, const ChartView& v)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    drawCursor(p, layoutFor(area), r, v);
+    p.restore();
+}
+
 std::optional<int64_t> chartTimeAt(const QRectF& area, const ChartView& view, double x)
 {
     const QRectF plot = layoutFor(area).plot;
     if (x < plot.left() || x > plot.right() || plot.width() <= 0)
         return std::nullopt;
     return view.from + static_cast<int64_t>((x - plot.left()) / plot.width() * (view.to - view.from));
-}
-
-QString valuesAt(const Recording& r, int64_t msecs, int offsetSeconds)
-{
-    if (r.empty())
-        return {};
-    std::size_t i = r.lowerBound(msecs);
-    if (i == r.size() || (i > 0 && msecs - r.at(i - 1).msecs < r.at(i).msecs - msecs))
-        i = i == 0 ? 0 : i - 1;
-    const Sample& s = r.at(i);
-    if (std::llabs(s.msecs - msecs) > kGapMsecs)
-        return {};
-    auto shown = [&](Channel c, int decimals, const QString& unit) {
-        const std::optional<double> v = channelValue(c, s.numbers);
-        return v ? decimal(*v, decimals) + unit : QStringLiteral("–");
-    };
-    const auto onOff = [&](Channel c) {
-        const std::optional<double> v = channelValue(c, s.numbers);
-        return !v ? QStringLiteral("–") : *v > 0 ? QStringLiteral("ja") : QStringLiteral("nein");
-    };
-    return QStringLiteral("%1   Helligkeit %2 (mittel %3)   Wind %4   Außen %5   Innen %6   Feuchte %7   Regen %8   Alarm %9")
-        .arg(clock(s.msecs, offsetSeconds, true), shown(Channel::BrightnessNow, 0, {}),
-             shown(Channel::BrightnessMean, 0, {}), shown(Channel::Wind, 0, QStringLiteral(" km/h")),
-             shown(Channel::Outdoor, 1, QStringLiteral(" °C")), shown(Channel::Indoor, 1, QStringLiteral(" °C")),
-             shown(Channel::Humidity, 0, QStringLiteral(" %")), onOff(Channel::Rain), onOff(Channel::Alarm));
-}
-
-bool writeChartFile(const QString& path, const Recording& recording, const ChartView& view, QString* error)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    const bool pdf = suffix == QLatin1String("pdf");
-    if (!pdf && suffix != QLatin1String("png")) {
-        *error = QStringLiteral("Der Name muss auf .png oder .pdf enden");
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    ChartView still = view;
-    still.cursor.reset();
-    if (pdf) {
-        QPdfWriter writer(&file);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                         QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-        writer.setResolution(300);
-        writer.setTitle(QStringLiteral("Messwerte"));
-        writer.setCreator(QStringLiteral("Lumivox"));
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            *error = QStringLiteral("Die PDF-Datei kann nicht geschrieben werden");
-            file.cancelWriting();
-            return false;
-        }
-        // The chart is laid out at screen size and scaled onto the page.
-        const double width = 1400;
-        const double scale = writer.width() / width;
-        painter.scale(scale, scale);
-        paintChart(painter, QRectF(0, 0, width, writer.height() / scale), recording, still);
-        painter.end();
-    } else {
-        QImage image(1600, 1000, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            paintChart(painter, QRectF(0, 0, image.width(), image.height()), recording, still);
-        }
-        if (!image.save(&file, "PNG")) {
-            *error = QStringLiteral("Das Bild kann nicht geschrieben werden");
-            file.cancelWriting();
-            return false;
-        }
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
 }
 
 }  // namespace lumivox::sensors

@@ -28,6 +28,10 @@ struct ChartView {
 // Draws into area (logical pixels of the painter's current transform).
 void paintChart(QPainter& painter, const QRectF& area, const Recording& recording, const ChartView& view);
 
+// The cursor alone: its line and the values under it, over a chart drawn
+// before (the window keeps that picture while the mouse moves).
+void paintChartCursor(QPainter& painter, const QRectF& area, const Recording& recording, const ChartView& view);
+
 // The time at x, when x lies over the plotted range of a chart drawn into area.
 std::optional<int64_t> chartTimeAt(const QRectF& area, const ChartView& view, double x);
 

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -51,6 +52,7 @@ void ChartCanvas::setView(const ChartView& view)
     const std::optional<int64_t> cursor = view_.cursor;
     view_ = view;
     view_.cursor = cursor;
+    pictureValid_ = false;
     update();
 }
 
@@ -65,8 +67,20 @@ void ChartCanvas::pointAt(double x)
 
 void ChartCanvas::paintEvent(QPaintEvent*)
 {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (!pictureValid_ || picture_.size() != pixels) {
+        picture_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        picture_.setDevicePixelRatio(ratio);
+        QPainter painter(&picture_);
+        ChartView still = view_;
+        still.cursor.reset();
+        paintChart(painter, QRectF(rect()), recording_, still);
+        pictureValid_ = true;
+    }
     QPainter painter(this);
-    paintChart(painter, QRectF(rect()), recording_, view_);
+    painter.drawImage(0, 0, picture_);
+    paintChartCursor(painter, QRectF(rect()), recording_, view_);
 }
 
 void ChartCanvas::mouseMoveEvent(QMouseEvent* event)
@@ -172,7 +186,10 @@ void SensorWindow::showCount()
         return;
     }
     const QDateTime first = QDateTime::fromMSecsSinceEpoch(recording_.at(0).msecs);
-    count_->setText(QStringLiteral("%L1 Messungen seit %2").arg(recording_.size()).arg(first.toString(QStringLiteral("dd.MM. HH:mm"))));
+    const QLocale german(QLocale::German, QLocale::Germany);
+    count_->setText(QStringLiteral("%1 Messungen seit %2")
+                        .arg(german.toString(static_cast<qulonglong>(recording_.size())),
+                             first.toString(QStringLiteral("dd.MM. HH:mm"))));
 }
 
 void SensorWindow::showEvent(QShowEvent* event)

@@ -4,6 +4,7 @@
 // the export of the range shown as CSV or as a picture. Non-modal; the
 // main window opens it and tells it whose thresholds to draw.
 
+#include <QImage>
 #include <QWidget>
 #include <functional>
 
@@ -43,6 +44,10 @@ protected:
 private:
     const Recording& recording_;
     ChartView view_;
+    // The chart without the cursor, drawn again only when the view or the
+    // size changed: the mouse moves over a picture.
+    QImage picture_;
+    bool pictureValid_ = false;
 };
 
 class SensorWindow : public QWidget {

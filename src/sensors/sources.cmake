@@ -10,6 +10,7 @@ list(APPEND DOMAIN_SOURCES
 )
 list(APPEND PAINT_SOURCES
   src/sensors/sensor_chart.cpp
+  src/sensors/chart_files.cpp
 )
 list(APPEND GUI_SOURCES
   src/sensors/sensor_window.cpp

@@ -110,8 +110,8 @@ Weather WeatherModel::at(double t) const
     w.rain = rain > 0.05;
     // A steady wind that changes over a quarter of an hour, gusts of a few
     // seconds on top, more of both under a shower.
-    const double base = 4 + 16 * noise(t / 900, 3);
-    const double gust = std::max(0.0, noise(t / 6, 4) - 0.5) * 2 * (10 + 30 * noise(t / 400, 5));
+    const double base = 2 + 12 * noise(t / 900, 3);
+    const double gust = std::max(0.0, noise(t / 6, 4) - 0.6) * 2.5 * (6 + 24 * noise(t / 400, 5));
     w.wind = std::clamp(base + gust + 10 * rain, 0.0, 99.0);
 
     // Coolest before sunrise, warmest in the afternoon; a slow drift and

@@ -61,6 +61,17 @@ upload --port /dev/null --in x.vsz --dryrun|--dryrun
 download --port /dev/null --out|--out braucht einen Wert
 check a.vsz b.vsz|check erwartet 1
 status --port /dev/null extra|status erwartet 0
+record --port /dev/null --out x.csv --bogus|--bogus
+record --port /dev/null --out x.csv --seconds|--seconds braucht einen Wert
+record --port /dev/null --out x.csv --seconds zehn|--seconds erwartet eine ganze Zahl
+record --port /dev/null --out x.csv --seconds 0|--seconds erwartet eine ganze Zahl
+record --port /dev/null x.csv|record erwartet 0
+chart a.csv b.pdf --bogus|--bogus
+chart a.csv|chart erwartet 2
+chart a.csv b.txt|muss auf .pdf oder .png enden
+chart a.csv b.pdf --from gestern|--from erwartet eine Zeit
+chart a.csv b.pdf --settings x.vsz --motor 9|--motor erwartet eine Zahl von 1 bis 8
+chart a.csv b.pdf --motor 2|--motor gilt nur mit --settings
 CASES
 
 # A port that cannot be opened is named as the user wrote it; a backup that

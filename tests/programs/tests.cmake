@@ -9,3 +9,9 @@ add_test(NAME command_line_options
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/command_line_test.sh ${PROJECT_BINARY_DIR})
 add_test(NAME source_layers
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/source_layers_test.sh ${PROJECT_SOURCE_DIR}/src)
+# lumivox-cli record against virelta-sim on a pseudo-terminal, and chart.
+find_program(PDFTOTEXT pdftotext)
+if(NOT WIN32 AND PDFTOTEXT)
+  add_test(NAME record_chart
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/record_chart_test.sh ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_LIST_DIR}/../data)
+endif()
