@@ -57,6 +57,17 @@ public:
 
     bool open(QString* error)
     {
+        // The common refusals in German; the system's words only for the rare rest.
+        const QFileInfo info(file_.fileName());
+        const QFileInfo folder(info.absolutePath());
+        if (!folder.isDir()) {
+            *error = QStringLiteral("der Ordner %1 existiert nicht").arg(QDir::toNativeSeparators(folder.filePath()));
+            return false;
+        }
+        if (info.exists() ? (info.isFile() && !info.isWritable()) : !folder.isWritable()) {
+            *error = QStringLiteral("keine Schreibberechtigung");
+            return false;
+        }
         const bool existed = file_.exists() && file_.size() > 0;
         if (existed) {
             if (!file_.open(QIODevice::ReadOnly)) {

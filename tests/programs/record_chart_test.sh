@@ -68,6 +68,10 @@ check "a second run appends" '[ "$(whole_lines "$killed")" -gt "$before" ] && [ 
 "$build/lumivox-cli" chart "$killed" "$scratch/killed.pdf" >/dev/null 2>"$scratch/err"
 check "chart reads the killed and appended recording" '[ $? -eq 0 ] && [ -s "$scratch/killed.pdf" ]'
 
+# A file that cannot be written is named with the reason, before the port is opened.
+"$build/lumivox-cli" record --port /dev/null --out "$scratch/fehlt/run.csv" >/dev/null 2>"$scratch/err"
+check "record into a missing folder" '[ $? -eq 1 ] && grep -q "der Ordner .*fehlt existiert nicht" "$scratch/err"'
+
 # A file that is not a recording stays as it was.
 cp "$data/varied.vsz" "$scratch/other.csv"
 "$build/lumivox-cli" record --port "$line" --out "$scratch/other.csv" --seconds 2 >/dev/null 2>"$scratch/err"
