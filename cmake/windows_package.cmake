@@ -4,7 +4,8 @@
 # that both are made from is windows-package/Lumivox in the build tree.
 set(LUMIVOX_QT_WINDOWS_DIR "" CACHE PATH "The unpacked Qt for Windows (qt-win)")
 if(NOT LUMIVOX_QT_WINDOWS_DIR)
-  get_filename_component(LUMIVOX_QT_WINDOWS_DIR "${Qt6_DIR}/../../.." ABSOLUTE)
+  get_filename_component(qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
+  set(LUMIVOX_QT_WINDOWS_DIR ${qt_prefix} CACHE PATH "The unpacked Qt for Windows (qt-win)" FORCE)
 endif()
 find_path(LUMIVOX_MINGW_GCC_DLLS libstdc++-6.dll
   PATHS /usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/lib/gcc/x86_64-w64-mingw32/12 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)

@@ -5,9 +5,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
 #include <QSerialPort>
 #include <algorithm>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 #ifdef Q_OS_UNIX
 #include <termios.h>
 #endif
@@ -16,12 +20,35 @@
 #include "link/port_problem.h"
 #include "link/serial_devices.h"
 
+#ifdef Q_OS_WIN
+namespace lumivox {
+namespace {
+
+// Wine reports no received characters to a waiting WaitCommEvent on some
+// devices (pseudo-terminals among them), so QSerialPort never reads there.
+bool runningUnderWine()
+{
+    static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
+}  // namespace
+}  // namespace lumivox
+#endif
+
 namespace lumivox {
 
 SerialLinePort::SerialLinePort(QObject* parent) : LinePort(parent), port_(new QSerialPort(this))
 {
     connect(port_, &QSerialPort::readyRead, this, &LinePort::readyRead);
     connect(port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { onError(e); });
+#ifdef Q_OS_WIN
+    if (runningUnderWine()) {
+        auto* poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, &SerialLinePort::pollUnderWine);
+        poll->start(10);
+    }
+#endif
 }
 
 SerialLinePort::~SerialLinePort() = default;
@@ -96,9 +123,13 @@ bool SerialLinePort::openConfigured(const QString& device)
         port_->setDataTerminalReady(kModemLinesRaised);
         port_->setRequestToSend(kModemLinesRaised);
         holdOutputUntilXon();
+#ifndef Q_OS_WIN
         // Bytes that waited in the driver belong to nobody; Qt before 6.6
-        // does not drop them itself.
+        // does not drop them itself. (On Windows the purge would also end
+        // the wait for received characters that Qt has just begun under
+        // wine, and nothing would be read again.)
         port_->clear();
+#endif
         lowerLatency();
     } else {
         errorText_ = port_->errorString();
@@ -208,8 +239,36 @@ void SerialLinePort::write(const QByteArray& bytes)
 
 QByteArray SerialLinePort::readAll()
 {
-    return port_->readAll();
+    return std::exchange(polled_, {}) + port_->readAll();
 }
+
+#ifdef Q_OS_WIN
+void SerialLinePort::pollUnderWine()
+{
+    if (!port_->isOpen())
+        return;
+    // Only what has arrived: a read of more would wait for it.
+    const HANDLE handle = port_->handle();
+    DWORD errors = 0;
+    COMSTAT status{};
+    if (!ClearCommError(handle, &errors, &status) || status.cbInQue == 0)
+        return;
+    QByteArray buffer(static_cast<qsizetype>(std::min<DWORD>(status.cbInQue, 65536)), '\0');
+    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    OVERLAPPED overlapped{};
+    // The low bit keeps this read out of Qt's completion port.
+    overlapped.hEvent = reinterpret_cast<HANDLE>(reinterpret_cast<DWORD_PTR>(event) | 1);
+    DWORD got = 0;
+    if (ReadFile(handle, buffer.data(), static_cast<DWORD>(buffer.size()), nullptr, &overlapped)
+        || GetLastError() == ERROR_IO_PENDING)
+        GetOverlappedResult(handle, &overlapped, &got, TRUE);
+    CloseHandle(event);
+    if (got > 0) {
+        polled_.append(buffer.constData(), static_cast<qsizetype>(got));
+        emit readyRead();
+    }
+}
+#endif
 
 void SerialLinePort::onError(int error)
 {

@@ -70,6 +70,9 @@ private:
     void abandon();
     void lowerLatency();
     void restoreLatency();
+#ifdef Q_OS_WIN
+    void pollUnderWine();
+#endif
 
     QSerialPort* port_;
     QString errorText_;
@@ -78,6 +81,7 @@ private:
     QString path_;              // the device as opened (Qt shortens its name)
     QString latencyFile_;       // the FTDI latency timer we lowered, if any
     QByteArray latencyBefore_;
+    QByteArray polled_;         // read by pollUnderWine, not yet taken
 };
 
 // Serial device paths in the order "COM 1", "COM 2" ... stand for them

@@ -172,10 +172,21 @@ QFont windowFont()
 QFont fixedPitchFont()
 {
     // Courier New where there is one (every Windows), so the columns look as
-    // the controllers' installers know them.
-    QFont font = QFontDatabase::hasFamily(QStringLiteral("Courier New"))
-                     ? QFont(QStringLiteral("Courier New"))
-                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // the controllers' installers know them. Windows without it (wine) gets
+    // its metric twin; elsewhere the system's fixed-pitch font.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const char* const families[] = {
+        "Courier New",
+#ifdef Q_OS_WIN
+        "Liberation Mono", "DejaVu Sans Mono",
+#endif
+    };
+    for (const char* family : families)
+        if (QFontDatabase::hasFamily(QString::fromLatin1(family))) {
+            font = QFont(QString::fromLatin1(family));
+            break;
+        }
+    font.setFixedPitch(true);
     font.setPointSize(9);
     return font;
 }

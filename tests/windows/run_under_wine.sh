@@ -9,6 +9,7 @@ build=$(cd "$1" && pwd)
 project=$(cd "$(dirname "$0")/../.." && pwd)
 linux_build=${LUMIVOX_LINUX_BUILD:-$project/build}
 qt=$(sed -n 's/^LUMIVOX_QT_WINDOWS_DIR:PATH=//p' "$build/CMakeCache.txt")
+[ -d "$qt/bin" ] || { echo "run_under_wine.sh: no Qt for Windows named in $build/CMakeCache.txt" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 
@@ -45,7 +46,9 @@ run_tests() {
 }
 for program in domain_tests link_tests gui_tests; do
   passed=0
-  suites=$(cd "$work" && wine "$build/tests/$program.exe" --gtest_list_tests 2>/dev/null | tr -d '\r' | grep -E '^[A-Za-z]' | cut -d' ' -f1)
+  suites=$(cd "$work" && wine "$build/tests/$program.exe" --gtest_list_tests 2>"$work/list.err" | tr -d '\r' |
+           grep -E '^[A-Za-z0-9_/]+\.$')
+  [ -n "$suites" ] || { cat "$work/list.err"; fail "$program.exe lists no tests"; }
   for suite in $suites; do
     run_tests "$program" "$suite*"
   done
@@ -59,6 +62,7 @@ for _ in $(seq 50); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
 pty=$(head -n1 "$work/sim.out")
 ln -sf "$pty" "$WINEPREFIX/dosdevices/com5"
 status=$(cd "$work" && timeout 60 wine "$build/lumivox-cli.exe" status --port COM5 2>&1)
+echo "status exit $?"
 note "$status"
 grep -q "VWS 880 W 8 8STG" <<<"$status" || fail "lumivox-cli.exe status"
 (cd "$work" && timeout 300 wine "$build/lumivox-cli.exe" download --port COM5 --out 'C:\downloaded.vsz' 2>"$work/download.err")
