@@ -76,12 +76,14 @@ TEST_F(GermanQt, DialogsAndContextMenusSpeakGerman)
     ASSERT_EQ(translators.size(), 2) << "Qt's German translations are not installed";
     WidgetDialogs dialogs(&parent);
 
+#ifndef _WIN32   // Windows shows its own file dialogs, in the system's language
     const QStringList save = buttonsOfModalDialog([&] { dialogs.saveFileName(QStringLiteral("Virelta Schaltzeiten (*.vsz)|*.vsz"), QStringLiteral("vsz")); });
     EXPECT_TRUE(save.contains(QStringLiteral("Speichern"))) << save.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(save.contains(QStringLiteral("Abbrechen"))) << save.join(QLatin1Char('|')).toStdString();
 
     const QStringList open = buttonsOfModalDialog([&] { dialogs.openFileName(QStringLiteral("Virelta Schaltzeiten (*.vsz)|*.vsz")); });
     EXPECT_TRUE(open.contains(QStringLiteral("Öffnen"))) << open.join(QLatin1Char('|')).toStdString();
+#endif
 
     const QStringList question = buttonsOfModalDialog([&] { dialogs.askYesNo(QStringLiteral("Frage")); });
     EXPECT_TRUE(question.contains(QStringLiteral("Ja")) && question.contains(QStringLiteral("Nein")))
