@@ -101,6 +101,27 @@ else
   fi
 fi
 
+# The installer, silent: the programs under Program Files, the Start menu's
+# entries, a program that starts from there; the uninstaller takes it all.
+note "== the installer"
+setup=$(ls "$build"/lumivox-*-setup.exe 2>/dev/null | head -n1)
+installed=$WINEPREFIX/drive_c/Program\ Files/Lumivox
+menu=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Lumivox
+if [ -z "$setup" ]; then
+  fail "no installer in $build"
+else
+  (cd "$work" && timeout 120 wine "$setup" /S) || fail "the installer (exit $?)"
+  for entry in "Lumivox.lnk" "Lumivox (Demo).lnk" "Lumivox deinstallieren.lnk"; do
+    [ -f "$menu/$entry" ] || fail "Start menu without \"$entry\""
+  done
+  version=$(cd "$work" && WINEPATH= QT_PLUGIN_PATH= timeout 60 wine 'C:\Program Files\Lumivox\lumivox-cli.exe' --version 2>&1)
+  grep -q "^lumivox-cli " <<<"$version" && note "installed: $version" || fail "lumivox-cli.exe --version after installing"
+  (cd "$work" && timeout 60 wine 'C:\Program Files\Lumivox\Deinstallieren.exe' /S)
+  # The uninstaller runs on from a copy of itself.
+  for _ in $(seq 40); do [ -d "$installed" ] || [ -d "$menu" ] || break; sleep 0.5; done
+  [ ! -d "$installed" ] && [ ! -d "$menu" ] && note "uninstalled: nothing left" || fail "the uninstaller left files"
+fi
+
 if [ ${#failed[@]} -gt 0 ]; then
   note "Windows tests failed: ${failed[*]}"
   exit 1
