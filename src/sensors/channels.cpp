@@ -27,9 +27,9 @@ std::optional<double> plain(int32_t v, int32_t highest)
 
 }  // namespace
 
-const std::array<ChannelSpec, kChannels>& channelSpecs()
+const std::array<ChannelTraits, kChannels>& channelTraits()
 {
-    static const std::array<ChannelSpec, kChannels> specs = {{
+    static const std::array<ChannelTraits, kChannels> table = {{
         {.channel = Channel::BrightnessNow, .axis = Axis::Brightness, .name = "Helligkeit aktuell"},
         {.channel = Channel::BrightnessMean, .axis = Axis::Brightness, .name = "Helligkeit mittel"},
         {.channel = Channel::Wind, .axis = Axis::Wind, .name = "Wind"},
@@ -39,12 +39,12 @@ const std::array<ChannelSpec, kChannels>& channelSpecs()
         {.channel = Channel::Rain, .axis = Axis::Bands, .name = "Regen"},
         {.channel = Channel::Alarm, .axis = Axis::Bands, .name = "Alarm"},
     }};
-    return specs;
+    return table;
 }
 
-const ChannelSpec& spec(Channel channel)
+const ChannelTraits& traitsOf(Channel channel)
 {
-    return channelSpecs()[static_cast<std::size_t>(channel)];
+    return channelTraits()[static_cast<std::size_t>(channel)];
 }
 
 std::optional<double> channelValue(Channel channel, const PayloadNumbers& n)

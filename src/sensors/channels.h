@@ -18,14 +18,14 @@ static_assert(kChannels == kDecodedChannels);
 enum class Axis { Brightness, Wind, Temperature, Humidity, Bands };
 inline constexpr int kCurveAxes = 4;
 
-struct ChannelSpec {
+struct ChannelTraits {
     Channel channel;
     Axis axis;
     const char* name;   // UTF-8, as the legend and the CSV export's reader see it
 };
 
-const std::array<ChannelSpec, kChannels>& channelSpecs();
-const ChannelSpec& spec(Channel channel);
+const std::array<ChannelTraits, kChannels>& channelTraits();
+const ChannelTraits& traitsOf(Channel channel);
 
 // The value a curve takes from one reply; nothing for a missing sensor
 // (999, a humidity of 0 as the window shows " - ") or numbers that cannot be.

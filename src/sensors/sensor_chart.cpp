@@ -36,7 +36,7 @@ struct ChannelStyle {
     Qt::PenStyle pen;
 };
 
-// In the order of channelSpecs().
+// In the order of channelTraits().
 const ChannelStyle kChannelStyles[kChannels] = {
     {QColor(0xE0, 0x9A, 0x10), Qt::SolidLine},   // brightness now
     {QColor(0x7A, 0x55, 0x10), Qt::SolidLine},   // brightness mean
@@ -116,10 +116,10 @@ std::array<Curve, kChannels> collect(const Recording& r, const ChartView& v, con
         const double x = std::round(std::clamp(plot.left() + (s.msecs - v.from) / span * plot.width(),
                                                plot.left() - 1, plot.right() + 1));
         const bool inside = s.msecs >= v.from && s.msecs <= v.to;
-        for (const ChannelSpec& spec : channelSpecs()) {
-            if (spec.axis == Axis::Bands)
+        for (const ChannelTraits& traits : channelTraits()) {
+            if (traits.axis == Axis::Bands)
                 continue;
-            const int c = static_cast<int>(spec.channel);
+            const int c = static_cast<int>(traits.channel);
             Run& run = runs[c];
             const float decoded = s.values[c];
             const std::optional<double> value = std::isnan(decoded) ? std::nullopt : std::optional<double>(decoded);
@@ -309,7 +309,7 @@ void drawBand(QPainter& p, const Recording& r, Channel channel, const ChartView&
     close(previous);
     p.setPen(QPen(QColor(0x33, 0x33, 0x33), 0));
     p.setFont(chartFont(11));
-    const QString name = QString::fromUtf8(spec(channel).name);
+    const QString name = QString::fromUtf8(traitsOf(channel).name);
     const QFontMetricsF fm(p.font());
     p.drawText(QPointF(band.left() - 6 - fm.horizontalAdvance(name), band.center().y() + fm.ascent() / 2 - 1), name);
 }
@@ -422,7 +422,7 @@ void drawLegend(QPainter& p, const QRectF& area, const ChartView& v, const QStri
     }
     double x = area.left() + kLeft;
     const double y = area.top() + 34;
-    for (const ChannelSpec& s : channelSpecs()) {
+    for (const ChannelTraits& s : channelTraits()) {
         if (s.axis == Axis::Bands)
             continue;
         const ChannelStyle& style = kChannelStyles[static_cast<int>(s.channel)];
@@ -476,7 +476,7 @@ void paintChart(QPainter& p, const QRectF& area, const Recording& r, const Chart
     std::array<double, kCurveAxes> lo, hi;
     lo.fill(1e9);
     hi.fill(-1e9);
-    for (const ChannelSpec& s : channelSpecs()) {
+    for (const ChannelTraits& s : channelTraits()) {
         if (s.axis == Axis::Bands)
             continue;
         const Curve& c = curves[static_cast<int>(s.channel)];
@@ -526,7 +526,7 @@ void paintChart(QPainter& p, const QRectF& area, const Recording& r, const Chart
             lines.push_back(&t);
         }
         std::vector<const Curve*> shown;
-        for (const ChannelSpec& s : channelSpecs()) {
+        for (const ChannelTraits& s : channelTraits()) {
             if (s.axis != kStrips[a].axis)
                 continue;
             const int c = static_cast<int>(s.channel);
