@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "link/framing.h"
+#include "protocol/framing.h"
 
 namespace {
 

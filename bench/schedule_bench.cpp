@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "widgets/dialogs.h"
+#include "widgets/scripted_dialogs.h"
 #include "window/main_window.h"
 #include "widgets/widgets.h"
 #include "schedule/list_lines.h"

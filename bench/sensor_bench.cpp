@@ -19,6 +19,7 @@
 #include "sensors/sensor_window.h"
 #include "sim/weather.h"
 #include "widgets/dialogs.h"
+#include "widgets/scripted_dialogs.h"
 
 using namespace lumivox;
 

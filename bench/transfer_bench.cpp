@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "core/settings_image.h"
-#include "link/controller_link.h"
-#include "link/line_port.h"
-#include "link/settings_transfer.h"
+#include "protocol/controller_link.h"
+#include "serial/line_port.h"
+#include "session/settings_transfer.h"
 
 namespace {
 

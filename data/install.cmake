@@ -14,7 +14,7 @@ file(RELATIVE_PATH LUMIVOX_HELP_DIR_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAK
 set_source_files_properties(src/help/help_panel.cpp PROPERTIES
   COMPILE_DEFINITIONS "LUMIVOX_HELP_DIR_FROM_BIN=\"${LUMIVOX_HELP_DIR_FROM_BIN}\"")
 
-set_source_files_properties(src/link/program_start.cpp PROPERTIES
+set_source_files_properties(src/app/program_start.cpp PROPERTIES
   COMPILE_DEFINITIONS "LUMIVOX_VERSION=\"${PROJECT_VERSION}\"")
 
 qt_add_resources(lumivox "lumivox_icon" PREFIX "/lumivox" BASE ${CMAKE_CURRENT_LIST_DIR}

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "link/framing.h"
+#include "protocol/framing.h"
 
 using namespace lumivox;
 

@@ -20,10 +20,10 @@
 #include "core/settings_image.h"
 #include "fuzz_check.h"
 #include "image_compare.h"
-#include "link/features.h"
-#include "link/framing.h"
-#include "link/logbook_lines.h"
-#include "link/settings_wire.h"
+#include "protocol/features.h"
+#include "protocol/framing.h"
+#include "protocol/logbook_lines.h"
+#include "protocol/settings_wire.h"
 
 using namespace lumivox;
 

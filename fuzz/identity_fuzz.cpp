@@ -8,7 +8,7 @@
 
 #include "core/settings_image.h"
 #include "fuzz_check.h"
-#include "link/features.h"
+#include "protocol/features.h"
 
 using namespace lumivox;
 

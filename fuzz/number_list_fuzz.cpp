@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "link/framing.h"
-#include "link/live_values.h"
+#include "protocol/framing.h"
+#include "protocol/live_values.h"
 
 using namespace lumivox;
 

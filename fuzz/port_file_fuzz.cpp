@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "link/port_file.h"
+#include "serial/port_file.h"
 
 using namespace lumivox;
 

@@ -1,62 +1,68 @@
 #include "automation/automation_editors.h"
 
 #include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 
 #include "automation/editor_description.h"
 #include "automation/heating_page.h"
 #include "automation/list_mask_editor.h"
 #include "automation/parameter_page.h"
 #include "widgets/page_context.h"
-#include "widgets/widgets.h"
 
 namespace lumivox {
 
-namespace {
-
-const char* const kBrightnessFields[] = {"BA_LuxAktuell", "DM_LuxAktuell", "DA_LuxAktuell"};
-const char* const kBrightnessLabels[] = {"BA_Label5", "DM_Label4", "DA_Label4"};
-const char* const kProfileLabels[] = {"AP_Label1", "AP_Label2", "AP_Label3"};
-
-}  // namespace
-
-AutomationEditors::AutomationEditors(PageContext& context, QWidget* pages) : context_(context), root_(pages)
+AutomationEditors::AutomationEditors(PageContext& context, const AutomationPages& pages)
+    : context_(context), widgets_(pages)
 {
     int order = 0;
     for (const EditorPage* editorPage : {&shadingPage(), &windRainPage(), &temperaturePage(), &heatingPage(), &manualPage()}) {
-        QWidget* widget = page(QString::fromLatin1(editorPage->page));
+        QWidget* widget = widgets_.*editorPage->widget;
         if (!widget)
             continue;
-        Page built{widget, {}};
+        Page built{editorPage->page, widget, {}};
         std::vector<ListMaskEditor*> editors;
         for (const EditorDescription* editor : editorPage->editors) {
             built.editors.push_back(std::make_unique<ListMaskEditor>(context, widget, *editor, order++));
             editors.push_back(built.editors.back().get());
         }
         ListMaskEditor::linkSharedFields(editors);
+        // A mask's live fields show the brightness.
+        for (const ListMaskEditor* e : editors)
+            for (const ListMaskEditor::LiveField& live : e->liveFields()) {
+                face_.fields(LiveValue::Brightness) << live.field;
+                face_.brightnessCaptions << live.caption;
+                live.field->installEventFilter(this);
+            }
         if (editorPage->decorate)
-            editorPage->decorate(widget);
+            editorPage->decorate(widget, editors, face_);
         pages_.push_back(std::move(built));
     }
-    for (const char* name : kBrightnessFields)
-        if (QWidget* field = control(root_, QString::fromLatin1(name)))
-            field->installEventFilter(this);
     connect(&context, &PageContext::motorNamesChanged, this, &AutomationEditors::takeMotorNames);
-    if (ListMaskEditor* heating = editor(QStringLiteral("Heiz")))
-        connectWeekOverview(context.image(), page(QStringLiteral("Heizung_Maske")), *heating);
-    parameterPage_ = std::make_unique<ParameterPage>(context, page(QStringLiteral("Parameter")));
+    heating_ = editor(QStringLiteral("Heiz"));
+    if (heating_ && face_.weekOverview)
+        connectWeekOverview(context.image(), *face_.weekOverview, *heating_);
+    parameterPage_ = std::make_unique<ParameterPage>(context, widgets_.parameter);
+    parameterPage_->fillFace(face_);
     connect(parameterPage_.get(), &ParameterPage::profileChanged, this, &AutomationEditors::showProfileLabels);
 }
 
 QWidget* AutomationEditors::page(const QString& name) const
 {
-    return control(root_, name);
+    if (name == QLatin1String("Parameter"))
+        return widgets_.parameter;
+    for (const Page& p : pages_)
+        if (name == QLatin1String(p.name))
+            return p.widget;
+    return nullptr;
 }
 
 void AutomationEditors::redrawWeekOverview()
 {
-    if (QWidget* heating = page(QStringLiteral("Heizung_Maske")))
-        lumivox::redrawWeekOverview(context_.image(), heating);
+    if (heating_ && face_.weekOverview)
+        lumivox::redrawWeekOverview(context_.image(), *face_.weekOverview, *heating_);
 }
 
 AutomationEditors::~AutomationEditors() = default;
@@ -73,7 +79,7 @@ void AutomationEditors::startUp()
 
 void AutomationEditors::pageEntered(QWidget* widget)
 {
-    if (widget && widget == page(QStringLiteral("Parameter")))
+    if (widget && widget == widgets_.parameter)
         parameterPage_->ParameterEnter();
     for (Page& page : pages_) {
         if (page.widget != widget)
@@ -107,17 +113,16 @@ ListMaskEditor* AutomationEditors::editor(const QString& prefix) const
 void AutomationEditors::showProfileLabels()
 {
     const bool alternative = context_.image().BearbeitetesProfil == 1;
-    for (const char* name : kProfileLabels)
-        if (QWidget* label = control(root_, QString::fromLatin1(name)))
-            label->setVisible(alternative);
+    for (QLabel* label : face_.profileLabels)
+        label->setVisible(alternative);
 }
 
 void AutomationEditors::toggleLuxMittel()
 {
     context_.LuxMittel = !context_.LuxMittel;
     const QString caption = context_.LuxMittel ? QStringLiteral("Lux mittel") : QStringLiteral("Lux aktuell");
-    for (const char* name : kBrightnessLabels)
-        if (auto* label = control<QLabel>(root_, QString::fromLatin1(name)))
+    for (QLabel* label : face_.brightnessCaptions)
+        if (label)
             label->setText(caption);
 }
 

@@ -5,6 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "automation/automation_face.h"
+#include "automation/editor_description.h"
+
 class QWidget;
 
 namespace lumivox {
@@ -16,8 +19,8 @@ class ParameterPage;
 class AutomationEditors : public QObject {
     Q_OBJECT
 public:
-    // Builds every editor on its page, found by name under pages.
-    AutomationEditors(PageContext& context, QWidget* pages);
+    // Builds every editor on its page; a page left out gets none.
+    AutomationEditors(PageContext& context, const AutomationPages& pages);
     ~AutomationEditors() override;
 
     // Start-up: first line selected, motor 1, "AUS", value selectors hidden.
@@ -39,6 +42,8 @@ public:
     void redrawWeekOverview();
 
     ListMaskEditor* editor(const QString& prefix) const;
+    // The controls the roof wires, filled while the pages were built.
+    const AutomationFace& face() const { return face_; }
     ParameterPage& parameterPage() { return *parameterPage_; }
 
 protected:
@@ -46,6 +51,7 @@ protected:
 
 private:
     struct Page {
+        const char* name;
         QWidget* widget;
         std::vector<std::unique_ptr<ListMaskEditor>> editors;
     };
@@ -55,9 +61,11 @@ private:
     QWidget* page(const QString& name) const;
 
     PageContext& context_;
-    QWidget* root_;
+    const AutomationPages widgets_;
     std::vector<Page> pages_;
     std::unique_ptr<ParameterPage> parameterPage_;
+    AutomationFace face_;
+    ListMaskEditor* heating_ = nullptr;
 };
 
 }  // namespace lumivox

@@ -13,6 +13,9 @@ class QWidget;
 
 namespace lumivox {
 
+struct AutomationFace;
+class ListMaskEditor;
+
 struct Box {
     int x, y, w, h;
 };
@@ -29,7 +32,7 @@ enum class Part {
     Selector,   // a parameter selector bound to a record field
     Label,      // a parameter label
     Derived,    // a read-only field computed from selectors (see DerivedRow)
-    Live,       // a read-only field the link fills with a measured value
+    Live,       // a read-only field the link fills with the measured brightness
 };
 
 struct Control {
@@ -115,12 +118,24 @@ struct EditorDescription {
     bool listClickCommits = false;
 };
 
+// The pages the automation editors stand on, as the window built them.
+struct AutomationPages {
+    QWidget* shading = nullptr;        // Beschattung_Maske
+    QWidget* windRain = nullptr;       // Wind_Regen_Maske
+    QWidget* conservatory = nullptr;   // Wintergarten_Maske
+    QWidget* heating = nullptr;        // Heizung_Maske
+    QWidget* manual = nullptr;         // Handsteuerung_Maske
+    QWidget* parameter = nullptr;      // Parameter
+};
+
 // One page of editors, in the order of its page refresh, and the page's
-// other controls (live values, profile label).
+// other controls (live values, profile label), which decorate builds after
+// the editors and enters in the face.
 struct EditorPage {
-    const char* page;
+    const char* page;                  // its objectName, for refreshPage
+    QWidget* AutomationPages::*widget;
     std::span<const EditorDescription* const> editors;
-    void (*decorate)(QWidget* page);
+    void (*decorate)(QWidget* page, std::span<ListMaskEditor* const> editors, AutomationFace& face);
 };
 
 const EditorPage& shadingPage();      // "Beschattung, Dämmerung"

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
+#include "automation/automation_face.h"
 #include "automation/editor_description.h"
 #include "automation/list_mask_editor.h"
 #include "automation/page_parts.h"
@@ -21,12 +22,15 @@ using P = Part;
 
 constexpr int kLabelY = 62, kValueY = 82;
 
+// The selector that picks day or night temperature for the overview.
+constexpr const char* kHeatingMode = "Heiz_Betriebsart";
+
 constexpr Control kHeating[] = {
     {P::Label, "Heiz_Label_1", {8, kLabelY, 58, 18}, "Tag / Nacht"},
     {P::Selector, "Heiz_Tag_Nacht", {8, kValueY, 58, 0}, nullptr, "TagNacht",
      "Auswahl der Schalt-Temperatur: Wird durch \"Schaltzeiten\" umgestellt."},
     {P::Label, "Heiz_Label_2", {70, kLabelY, 92, 18}, "Betriebsart"},
-    {P::Selector, "Heiz_Betriebsart", {70, kValueY, 92, 0}, nullptr, "Betriebsart"},
+    {P::Selector, kHeatingMode, {70, kValueY, 92, 0}, nullptr, "Betriebsart"},
     {P::Label, "Heiz_Label_3", {166, kLabelY, 80, 18}, "Tag-Temperatur"},
     {P::Selector, "Heiz_Tag_Temperatur", {166, kValueY, 76, 0}, nullptr, "TagTemperatur",
      "Festlegung der Tag-Temperatur"},
@@ -48,16 +52,19 @@ constexpr const EditorDescription* kEditors[] = {&kHeatingEditor};
 constexpr int kOverviewY = 150;
 constexpr int kSideX = 4 + WeekOverview::kWidth + 6, kSideW = 799 - kSideX;
 
-void decorate(QWidget* page)
+void decorate(QWidget* page, std::span<ListMaskEditor* const>, AutomationFace& face)
 {
-    auto* overview = new WeekOverview(page);
-    overview->move(4, kOverviewY);
-    temperatureRowGroup(page, QStringLiteral("Außentemperatur"),
-                        {"GroupBoxAussentemperatur3", "AT_Min3", "AT_Aktuell3", "AT_Max3"},
-                        {kSideX, kOverviewY, kSideW, 56});
-    temperatureRowGroup(page, QStringLiteral("Innentemperatur"),
-                        {"GroupBoxInnentemperatur3", "IT_Min3", "IT_Aktuell3", "IT_Max3"},
-                        {kSideX, kOverviewY + 60, kSideW, 56});
+    face.weekOverview = new WeekOverview(page);
+    face.weekOverview->move(4, kOverviewY);
+    const TemperatureFields outdoor =
+        temperatureRowGroup(page, QStringLiteral("Außentemperatur"),
+                            {"GroupBoxAussentemperatur3", "AT_Min3", "AT_Aktuell3", "AT_Max3"},
+                            {kSideX, kOverviewY, kSideW, 56});
+    const TemperatureFields indoor =
+        temperatureRowGroup(page, QStringLiteral("Innentemperatur"),
+                            {"GroupBoxInnentemperatur3", "IT_Min3", "IT_Aktuell3", "IT_Max3"},
+                            {kSideX, kOverviewY + 60, kSideW, 56});
+    addTemperatureFields(face, indoor, outdoor);
     auto* memo = new QPlainTextEdit(page);
     memo->setObjectName(QStringLiteral("Memo1"));
     memo->setReadOnly(true);
@@ -72,30 +79,26 @@ void decorate(QWidget* page)
 
 const EditorPage& heatingPage()
 {
-    static const EditorPage page{"Heizung_Maske", kEditors, &decorate};
+    static const EditorPage page{
+        .page = "Heizung_Maske", .widget = &AutomationPages::heating, .editors = kEditors, .decorate = &decorate};
     return page;
 }
 
-void redrawWeekOverview(const SettingsImage& image, QWidget* page)
+void redrawWeekOverview(const SettingsImage& image, WeekOverview& overview, const ListMaskEditor& heating)
 {
-    auto* overview = control<WeekOverview>(page, QStringLiteral("WochenUebersicht"));
-    auto* raum = control<QComboBox>(page, QStringLiteral("Heiz_Raum"));
-    auto* onOff = control<QComboBox>(page, QStringLiteral("Heiz_Ein_Aus"));
-    auto* mode = control<QComboBox>(page, QStringLiteral("Heiz_Betriebsart"));
-    if (!overview || !raum || !onOff || !mode)
+    QComboBox* mode = heating.selector(QString::fromLatin1(kHeatingMode));
+    if (!mode)
         return;
-    overview->setVisible(onOff->currentIndex() == 0);
-    overview->draw(image.Schaltzeit, raum->currentIndex(), mode->currentIndex() == 1);
+    overview.setVisible(heating.onOffSelector()->currentIndex() == 0);
+    overview.draw(image.Schaltzeit, heating.motorSelector()->currentIndex(), mode->currentIndex() == 1);
 }
 
-void connectWeekOverview(const SettingsImage& image, QWidget* page, ListMaskEditor& heating)
+void connectWeekOverview(const SettingsImage& image, WeekOverview& overview, ListMaskEditor& heating)
 {
-    heating.setAfterCommit([&image, page] {
-        auto* overview = control<WeekOverview>(page, QStringLiteral("WochenUebersicht"));
-        auto* raum = control<QComboBox>(page, QStringLiteral("Heiz_Raum"));
-        if (overview && raum)
-            overview->setTitle(QStringLiteral("Wochenübersicht Tag-/ Nacht-Temperatur für ") + raum->currentText());
-        redrawWeekOverview(image, page);
+    heating.setAfterCommit([&image, &overview, &heating] {
+        overview.setTitle(QStringLiteral("Wochenübersicht Tag-/ Nacht-Temperatur für ")
+                          + heating.motorSelector()->currentText());
+        redrawWeekOverview(image, overview, heating);
     });
 }
 

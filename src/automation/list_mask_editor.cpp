@@ -156,9 +156,20 @@ ListMaskEditor::ListMaskEditor(PageContext& context, QWidget* page, const Editor
         {Part::Motor, motorName.c_str(), {8, 34, 0, 0}},
         {Part::OnOff, description.head.onOff, {helpX - 6 - kOnOffWidth, 34, kOnOffWidth, 0}},
     };
+    // A live field's caption is the label of its column.
+    std::vector<std::pair<int, QLabel*>> labelsByX;
     for (const auto& part : {std::span<const Control>(head), description.controls}) {
         for (const Control& c : part) {
             QWidget* w = build(group_, c);
+            if (c.part == Part::Label)
+                labelsByX.emplace_back(c.at.x, static_cast<QLabel*>(w));
+            if (c.part == Part::Live) {
+                QLabel* caption = nullptr;
+                for (const auto& [x, label] : labelsByX)
+                    if (x == c.at.x)
+                        caption = label;
+                liveFields_.push_back({static_cast<QLineEdit*>(w), caption});
+            }
             w->setObjectName(QString::fromLatin1(c.name));
             w->setGeometry(c.at.x, c.at.y, c.at.w, c.at.h ? c.at.h : kRowHeight);
             if (c.hint)
@@ -170,9 +181,9 @@ ListMaskEditor::ListMaskEditor(PageContext& context, QWidget* page, const Editor
     arrangeMask();
 
     const ListDescription& ls = description.list;
-    auto* header = new QLabel(utf8(ls.headerText), page);
-    header->setObjectName(QString::fromLatin1(ls.header));
-    header->setGeometry(ls.at.x, ls.at.y, ls.at.w, 15);
+    listHeader_ = new QLabel(utf8(ls.headerText), page);
+    listHeader_->setObjectName(QString::fromLatin1(ls.header));
+    listHeader_->setGeometry(ls.at.x, ls.at.y, ls.at.w, 15);
     list_ = new QListWidget(page);
     list_->setObjectName(QString::fromLatin1(ls.name));
     list_->setFont(fixedPitchFont());
@@ -281,6 +292,12 @@ int ListMaskEditor::profile() const
 int ListMaskEditor::maskMotor() const
 {
     return std::clamp(motor_->currentIndex(), 0, kMotors - 1);
+}
+
+QComboBox* ListMaskEditor::selector(const QString& name) const
+{
+    const Bound* b = bound(name);
+    return b ? b->combo : nullptr;
 }
 
 const ListMaskEditor::Bound* ListMaskEditor::bound(const QString& name) const

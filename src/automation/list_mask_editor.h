@@ -14,6 +14,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QWidget;
@@ -45,6 +46,21 @@ public:
     void commit();
 
     int maskMotor() const;
+
+    // The controls as built, for the page's face and its own decoration.
+    QGroupBox* group() const { return group_; }
+    QListWidget* list() const { return list_; }
+    QLabel* listHeader() const { return listHeader_; }
+    QComboBox* motorSelector() const { return motor_; }
+    QComboBox* onOffSelector() const { return onOff_; }
+    // A parameter selector of the mask by its name; nullptr for none.
+    QComboBox* selector(const QString& name) const;
+    // The mask's live fields, each with the caption above it.
+    struct LiveField {
+        QLineEdit* field;
+        QLabel* caption;
+    };
+    const std::vector<LiveField>& liveFields() const { return liveFields_; }
     // Runs at the end of every commit of this editor.
     void setAfterCommit(std::function<void()> hook) { afterCommit_ = std::move(hook); }
 
@@ -78,6 +94,8 @@ private:
     QComboBox* motor_ = nullptr;
     QComboBox* onOff_ = nullptr;
     QListWidget* list_ = nullptr;
+    QLabel* listHeader_ = nullptr;
+    std::vector<LiveField> liveFields_;
     std::vector<Bound> selectors_;          // the on/off selector first
     std::vector<QWidget*> followers_;       // shown only while "EIN"
     std::vector<ListMaskEditor*> partners_;

@@ -2,9 +2,13 @@
 // editors below the room kept for the manual control of the motors.
 
 #include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QToolButton>
 
+#include "automation/automation_face.h"
 #include "automation/editor_description.h"
+#include "automation/list_mask_editor.h"
 #include "automation/page_parts.h"
 
 namespace lumivox {
@@ -48,22 +52,32 @@ constexpr EditorDescription kReversingEditor{
 constexpr const EditorDescription* kEditors[] = {&kPushButtonEditor, &kReversingEditor};
 
 // "Handsteuerung": one arrow list per motor, its name under it.
-void decorate(QWidget* page)
+void decorate(QWidget* page, std::span<ListMaskEditor* const> editors, AutomationFace& face)
 {
     auto* group = new QGroupBox(QStringLiteral("Handsteuerung"), page);
     group->setObjectName(QStringLiteral("Handsteuerung"));
     group->setGeometry(4, 0, 760, kTop - 24);
-    for (int n = 1; n <= 8; ++n)
-        arrowListBox(group, QStringLiteral("HS_%1").arg(n), 24 + (n - 1) * 92, 36, 90);
+    face.manualGroup = group;
+    for (int n = 1; n <= AutomationFace::kManualMotors; ++n) {
+        const ArrowList built = arrowListBox(group, QStringLiteral("HS_%1").arg(n), 24 + (n - 1) * 92, 36, 90);
+        face.manualLists[n - 1] = built.list;
+        face.manualNames[n - 1] = built.name;
+    }
     // The help of manual control sits on the page, beside the group.
     helpButton(page, QStringLiteral("Help_HandStrg"))->setGeometry(772, 8, 22, 22);
+
+    const ListMaskEditor& pushButton = editorOf(editors, kPushButtonEditor);
+    face.pushButtonGroup = pushButton.group();
+    face.pushButtonList = pushButton.list();
+    face.pushButtonListHeader = pushButton.listHeader();
 }
 
 }  // namespace
 
 const EditorPage& manualPage()
 {
-    static const EditorPage page{"Handsteuerung_Maske", kEditors, &decorate};
+    static const EditorPage page{
+        .page = "Handsteuerung_Maske", .widget = &AutomationPages::manual, .editors = kEditors, .decorate = &decorate};
     return page;
 }
 

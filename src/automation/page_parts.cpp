@@ -6,10 +6,31 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QToolButton>
+#include <algorithm>
 
+#include "automation/automation_face.h"
+#include "automation/list_mask_editor.h"
 #include "widgets/widgets.h"
 
 namespace lumivox {
+
+const ListMaskEditor& editorOf(std::span<ListMaskEditor* const> editors, const EditorDescription& description)
+{
+    const auto found = std::find_if(editors.begin(), editors.end(),
+                                    [&](const ListMaskEditor* e) { return &e->description() == &description; });
+    Q_ASSERT(found != editors.end());
+    return **found;
+}
+
+void addTemperatureFields(AutomationFace& face, const TemperatureFields& indoor, const TemperatureFields& outdoor)
+{
+    face.fields(LiveValue::IndoorCurrent) << indoor.current;
+    face.fields(LiveValue::IndoorMin) << indoor.minimum;
+    face.fields(LiveValue::IndoorMax) << indoor.maximum;
+    face.fields(LiveValue::OutdoorCurrent) << outdoor.current;
+    face.fields(LiveValue::OutdoorMin) << outdoor.minimum;
+    face.fields(LiveValue::OutdoorMax) << outdoor.maximum;
+}
 
 QLabel* profileLabel(QWidget* page, const char* name, Box at)
 {
@@ -34,9 +55,11 @@ void compactLiveGroup(QGroupBox* group, Box at)
     group->setGeometry(at.x, at.y, at.w, at.h);
 }
 
-QGroupBox* temperatureRowGroup(QWidget* page, const QString& caption, TemperatureRowNames names, Box at)
+TemperatureFields temperatureRowGroup(QWidget* page, const QString& caption, TemperatureRowNames names, Box at)
 {
+    TemperatureFields built;
     auto* group = new QGroupBox(caption, page);
+    built.group = group;
     group->setObjectName(QString::fromLatin1(names.group));
     group->setGeometry(at.x, at.y, at.w, at.h);
     struct Column {
@@ -49,6 +72,7 @@ QGroupBox* temperatureRowGroup(QWidget* page, const QString& caption, Temperatur
         {names.current, "Aktuell", nullptr},
         {names.maximum, "Max", "Max-Wert der letzten 24 Stunden"},
     };
+    QLineEdit** builtFields[] = {&built.minimum, &built.current, &built.maximum};
     const int width = (at.w - 16) / 3;
     QFont small = group->font();
     small.setPixelSize(9);
@@ -66,8 +90,9 @@ QGroupBox* temperatureRowGroup(QWidget* page, const QString& caption, Temperatur
         field->setGeometry(x, 29, width, 20);
         if (columns[i].hint)
             field->setToolTip(QString::fromUtf8(columns[i].hint));
+        *builtFields[i] = field;
     }
-    return group;
+    return built;
 }
 
 QToolButton* helpButton(QWidget* parent, const QString& name)
@@ -80,7 +105,7 @@ QToolButton* helpButton(QWidget* parent, const QString& name)
     return button;
 }
 
-QListWidget* arrowListBox(QWidget* parent, const QString& name, int x, int y, int labelWidth)
+ArrowList arrowListBox(QWidget* parent, const QString& name, int x, int y, int labelWidth)
 {
     constexpr int kWidth = 44, kRow = 17;
     auto* list = new QListWidget(parent);
@@ -105,7 +130,7 @@ QListWidget* arrowListBox(QWidget* parent, const QString& name, int x, int y, in
     label->setObjectName(name + QStringLiteral("_Label"));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setGeometry(x + (kWidth - labelWidth) / 2, list->geometry().bottom() + 3, labelWidth, 14);
-    return list;
+    return {list, label};
 }
 
 LiveColumn::LiveColumn(QWidget* page, Box at) : page_(page), at_(at), y_(at.y) {}

@@ -1,8 +1,9 @@
 #pragma once
-// The controls of the automation pages outside the editors: live values the
-// link fills by name, and the profile label.
+// The controls of the automation pages outside the editors: live values,
+// the profile label, help buttons and the arrow lists.
 
 #include "automation/editor_description.h"
+#include "widgets/live_fields.h"
 
 class QGroupBox;
 class QLabel;
@@ -12,6 +13,15 @@ class QToolButton;
 class QWidget;
 
 namespace lumivox {
+
+struct AutomationFace;
+class ListMaskEditor;
+
+// The editor of editors built from description.
+const ListMaskEditor& editorOf(std::span<ListMaskEditor* const> editors, const EditorDescription& description);
+
+// A page's indoor and outdoor temperature fields into the face's live values.
+void addTemperatureFields(AutomationFace& face, const TemperatureFields& indoor, const TemperatureFields& outdoor);
 
 // "Alternatives Profil ist aktiv", bold, hidden until the profile says so.
 QLabel* profileLabel(QWidget* page, const char* name, Box at);
@@ -27,7 +37,7 @@ struct TemperatureRowNames {
     const char* current;
     const char* maximum;
 };
-QGroupBox* temperatureRowGroup(QWidget* page, const QString& caption, TemperatureRowNames names, Box at);
+TemperatureFields temperatureRowGroup(QWidget* page, const QString& caption, TemperatureRowNames names, Box at);
 
 // A fuchsia "?" with the hint "Hilfe"; the help panel finds it by name.
 QToolButton* helpButton(QWidget* parent, const QString& name);
@@ -36,7 +46,11 @@ QToolButton* helpButton(QWidget* parent, const QString& name);
 // view, at stop; with the motor's name on a label under it (name + "_Label").
 // The manual-control and the alarm lists.
 // labelWidth: the room for the name, centred under the list.
-QListWidget* arrowListBox(QWidget* parent, const QString& name, int x, int y, int labelWidth);
+struct ArrowList {
+    QListWidget* list;
+    QLabel* name;
+};
+ArrowList arrowListBox(QWidget* parent, const QString& name, int x, int y, int labelWidth);
 
 // A column of captions and read-only live fields, top to bottom.
 class LiveColumn {

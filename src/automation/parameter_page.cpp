@@ -1,16 +1,18 @@
 #include "automation/parameter_page.h"
 
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 #include "automation/automation_editors.h"
+#include "automation/automation_face.h"
 #include "automation/page_parts.h"
 #include "automation/profile_copy.h"
 #include "core/record_tables.h"
@@ -81,8 +83,9 @@ ParameterPage::ParameterPage(PageContext& context, QWidget* page) : context_(con
     if (!page)
         return;
     groupBox(page, "GroupBox15", "Zufalls-Steuerung", {4, 0, 252, 52}, "Help_ZufallSpanne");
-    groupBox(page, "GroupBox_SensorTypen", "Sensor-Typen", {4, 56, 252, 122}, "Help_SensorTypen");
-    groupBox(page, "GroupBox_WintergStrg", "Wintergartensteuerungen", {4, 182, 252, 124}, "Help_Wintergarten");
+    sensorTypes_ = groupBox(page, "GroupBox_SensorTypen", "Sensor-Typen", {4, 56, 252, 122}, "Help_SensorTypen");
+    conservatory_ =
+        groupBox(page, "GroupBox_WintergStrg", "Wintergartensteuerungen", {4, 182, 252, 124}, "Help_Wintergarten");
     buildSelectors(page);
     buildAlarmSetup(page);
     buildGroups(page);
@@ -103,17 +106,23 @@ void ParameterPage::buildSelectors(QWidget* page)
         combo->setGeometry(row.at.x + kCaptionW, row.at.y, row.at.w, 22);
         // A pick stores its index and nothing else; the profile also
         // switches what every editor edits.
+        if (row.member == &rec::Parameter::Heiz_Hysterese) {
+            heatingHysteresis_ = combo;
+            heatingHysteresisLabel_ = caption;
+        } else if (row.member == &rec::Parameter::AktivesProfil) {
+            activeProfile_ = combo;
+        }
         connect(combo, &QComboBox::activated, this, [this, member = row.member](int index) {
             context_.image().Parameter.*member = index;
             if (member == &rec::Parameter::AktivesProfil)
                 AktivesProfilClick(index);
         });
     }
-    auto* wintergarten = control<QGroupBox>(page, QStringLiteral("GroupBox_WintergStrg"));
-    auto* copyLabel = new QLabel(QStringLiteral("Standard-Profil kopieren "), wintergarten);
+    auto* copyLabel = new QLabel(QStringLiteral("Standard-Profil kopieren "), conservatory_);
     copyLabel->setObjectName(QStringLiteral("Parameter_Label6"));
     copyLabel->setGeometry(8, 66, kCaptionW, 22);
-    auto* copy = new QPushButton(QStringLiteral("Jetzt kopieren"), wintergarten);
+    auto* copy = new QPushButton(QStringLiteral("Jetzt kopieren"), conservatory_);
+    copyProfile_ = copy;
     copy->setObjectName(QStringLiteral("Profil_Kopieren"));
     copy->setToolTip(QStringLiteral("Kopiert alle Einstellungen des Standard-Profils auf das Alternativ-Profil"));
     copy->setGeometry(8 + kCaptionW, 65, 80, 24);
@@ -124,7 +133,10 @@ void ParameterPage::buildAlarmSetup(QWidget* page)
 {
     QGroupBox* group = groupBox(page, "GroupBox_AlarmSetUp", "Alarm-Setup", {262, 0, 537, 112}, "Help_Alarm");
     for (int m = 0; m < kMotors; ++m) {
-        QListWidget* list = arrowListBox(group, QStringLiteral("AS_%1").arg(m + 1), 20 + m * 54, 22, 53);
+        const ArrowList built = arrowListBox(group, QStringLiteral("AS_%1").arg(m + 1), 20 + m * 54, 22, 53);
+        QListWidget* list = built.list;
+        alarmLists_[m] = list;
+        alarmNames_[m] = built.name;
         connect(list, &QListWidget::currentRowChanged, this, [this, m](int row) {
             if (row >= 0)
                 context_.image().AlarmPattern[m] = row;
@@ -138,12 +150,15 @@ void ParameterPage::buildAlarmSetup(QWidget* page)
     field->setReadOnly(true);
     field->setFocusPolicy(Qt::NoFocus);
     field->setGeometry(440, 58, 88, 22);
+    alarmSetUp_ = group;
+    alarmStatus_ = field;
 }
 
 void ParameterPage::buildGroups(QWidget* page)
 {
     QGroupBox* group =
         groupBox(page, "GroupBox_GZS", "Gruppen-Zentralsteuerung", {262, 116, 537, 224}, "Help_GZS");
+    groupControl_ = group;
     constexpr int kNameW = 110, kHeadingX = 126, kTop = 40, kRow = 22;
     auto* heading = new QLabel(QStringLiteral("Gruppe 1      Gruppe 2      Gruppe 3      Gruppe 4"), group);
     heading->setObjectName(QStringLiteral("Label20"));
@@ -164,7 +179,31 @@ void ParameterPage::buildGroups(QWidget* page)
             } else {
                 box->setGeometry(centre - 9, kTop + m * kRow, 18, 20);
             }
+            groupBoxes_[8 * g + m] = box;
+            connect(box, &QCheckBox::toggled, this, [this, g] { storeGroupMask(g); });
         }
+    }
+    // A file replaces the masks with the rest of the image.
+    connect(&context_, &PageContext::imageReplaced, this, &ParameterPage::showGroupMasks);
+    showGroupMasks();
+}
+
+void ParameterPage::storeGroupMask(int group)
+{
+    std::array<bool, 32> checks{};
+    for (int i = 0; i < 32; ++i)
+        checks[i] = groupBoxes_[i]->isChecked();
+    context_.image().GruppenZentralsteuerung.Gruppe[group] = GroupMasksFromChecks(checks)[group];
+}
+
+void ParameterPage::showGroupMasks()
+{
+    if (!groupBoxes_[0])
+        return;
+    const std::array<bool, 32> checks = ChecksFromGroupMasks(context_.image().GruppenZentralsteuerung.Gruppe);
+    for (int i = 0; i < 32; ++i) {
+        const QSignalBlocker quiet(groupBoxes_[i]);   // showing the image writes nothing back
+        groupBoxes_[i]->setChecked(checks[i]);
     }
 }
 
@@ -181,11 +220,29 @@ void ParameterPage::buildAntenna(QWidget* page)
     lamp->move(200, 25);
     lamp->setToolTip(QStringLiteral("Sollte regelmäßig blinken, andernfalls DCF-77-Antenne justieren"));
     lamp->hide();
+    timeSignalButton_ = button;
+    timeSignalLamp_ = lamp;
 }
 
 QListWidget* ParameterPage::alarmList(int motor) const
 {
-    return control<QListWidget>(page_, QStringLiteral("AS_%1").arg(motor + 1));
+    return motor >= 0 && motor < kMotors ? alarmLists_[motor] : nullptr;
+}
+
+void ParameterPage::fillFace(AutomationFace& face) const
+{
+    if (alarmStatus_)
+        face.fields(LiveValue::Alarm) << alarmStatus_;
+    face.timeSignalButton = timeSignalButton_;
+    face.timeSignalLamp = timeSignalLamp_;
+    face.heatingHysteresis = heatingHysteresis_;
+    face.heatingHysteresisLabel = heatingHysteresisLabel_;
+    face.sensorTypes = sensorTypes_;
+    face.alarmSetUp = alarmSetUp_;
+    face.conservatorySettings = conservatory_;
+    face.groupControl = groupControl_;
+    face.activeProfile = activeProfile_;
+    face.copyProfile = copyProfile_;
 }
 
 void ParameterPage::startUp()
@@ -198,9 +255,9 @@ void ParameterPage::ParameterEnter()
     const SettingsImage& model = context_.image();
     for (int m = 0; m < kMotors; ++m) {
         const QString name = fromWindows1252(model.MotorNamen[m]);
-        if (auto* label = control<QLabel>(page_, QStringLiteral("AS_%1_Label").arg(m + 1)))
+        if (QLabel* label = alarmNames_[m])
             label->setText(name);
-        if (auto* box = control<QCheckBox>(page_, QStringLiteral("CheckBox%1").arg(m + 1)))
+        if (QCheckBox* box = groupBoxes_[m])   // group 1's column carries the names
             box->setText(name);
         // A reaction outside the three rows selects none.
         if (QListWidget* list = alarmList(m)) {

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QWidget>
 
+#include "automation/automation_face.h"
 #include "automation/editor_description.h"
 #include "automation/page_parts.h"
 #include "widgets/live_fields.h"
@@ -83,20 +84,23 @@ constexpr EditorDescription kEveningEditor{
 
 constexpr const EditorDescription* kEditors[] = {&kShadingEditor, &kMorningEditor, &kEveningEditor};
 
-void decorate(QWidget* page)
+void decorate(QWidget* page, std::span<ListMaskEditor* const>, AutomationFace& face)
 {
-    QGroupBox* indoor = makeIndoorTemperatureGroup(page, QString());
-    QGroupBox* outdoor = makeOutdoorTemperatureGroup(page, QString());
-    compactLiveGroup(indoor, {4, 356, 150, 104});
-    compactLiveGroup(outdoor, {160, 356, 150, 104});
-    profileLabel(page, "AP_Label1", {316, 372, 74, 60});
+    const TemperatureFields indoor = makeIndoorTemperatureGroup(page, QString());
+    const TemperatureFields outdoor = makeOutdoorTemperatureGroup(page, QString());
+    compactLiveGroup(indoor.group, {4, 356, 150, 104});
+    compactLiveGroup(outdoor.group, {160, 356, 150, 104});
+    addTemperatureFields(face, indoor, outdoor);
+    face.indoorGroup = indoor.group;
+    face.profileLabels << profileLabel(page, "AP_Label1", {316, 372, 74, 60});
 }
 
 }  // namespace
 
 const EditorPage& shadingPage()
 {
-    static const EditorPage page{"Beschattung_Maske", kEditors, &decorate};
+    static const EditorPage page{
+        .page = "Beschattung_Maske", .widget = &AutomationPages::shading, .editors = kEditors, .decorate = &decorate};
     return page;
 }
 

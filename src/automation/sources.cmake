@@ -1,5 +1,5 @@
 # automation/: the list-and-mask editors and the parameter page. A page
-# folder: it includes core/, link/, file/, help/, widgets/ and schedule/
+# folder: it includes core/, the link floors, file/, help/, widgets/ and schedule/
 # (the heating page draws the week), never window/.
 list(APPEND DOMAIN_SOURCES
   src/automation/list_lines.cpp

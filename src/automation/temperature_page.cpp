@@ -2,10 +2,14 @@
 // control, with the live temperatures beside the outdoor list.
 
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QWidget>
 
+#include "automation/automation_face.h"
 #include "automation/editor_description.h"
+#include "automation/list_mask_editor.h"
 #include "automation/page_parts.h"
 #include "widgets/widgets.h"
 
@@ -160,10 +164,10 @@ constexpr EditorDescription kOutdoorEditor{
 
 constexpr const EditorDescription* kEditors[] = {&kProportionalEditor, &kIndoorEditor, &kOutdoorEditor};
 
-void decorate(QWidget* page)
+void decorate(QWidget* page, std::span<ListMaskEditor* const> editors, AutomationFace& face)
 {
     // The PT header goes on after "Temp." with the two arrows and the rest.
-    auto* header = control<QLabel>(page, QStringLiteral("Label67"));
+    QLabel* header = editorOf(editors, kProportionalEditor).listHeader();
     const int x = kListX + QFontMetrics(header->font()).horizontalAdvance(header->text()) + 6;
     auto* arrows = new QLabel(arrowItemsUpDown().join(QString()), page);
     arrows->setObjectName(QStringLiteral("Label100"));
@@ -174,18 +178,23 @@ void decorate(QWidget* page)
     header->resize(x - kListX, header->height());
 
     constexpr int liveX = kListX + kOutdoorListW + 6, liveW = 799 - liveX;
-    temperatureRowGroup(page, QStringLiteral("Außentemperatur"),
-                        {"GroupBoxAussentemperatur2", "AT_min2", "AT_Aktuell2", "AT_Max2"}, {liveX, 296, liveW, 56});
-    temperatureRowGroup(page, QStringLiteral("Innentemperatur"),
-                        {"GroupBoxInnentemperatur2", "IT_Min2", "IT_Aktuell2", "IT_Max2"}, {liveX, 354, liveW, 56});
-    profileLabel(page, "AP_Label3", {liveX, 412, liveW, 30});
+    const TemperatureFields outdoor =
+        temperatureRowGroup(page, QStringLiteral("Außentemperatur"),
+                            {"GroupBoxAussentemperatur2", "AT_min2", "AT_Aktuell2", "AT_Max2"}, {liveX, 296, liveW, 56});
+    const TemperatureFields indoor =
+        temperatureRowGroup(page, QStringLiteral("Innentemperatur"),
+                            {"GroupBoxInnentemperatur2", "IT_Min2", "IT_Aktuell2", "IT_Max2"}, {liveX, 354, liveW, 56});
+    addTemperatureFields(face, indoor, outdoor);
+    face.indoorGroup2 = indoor.group;
+    face.profileLabels << profileLabel(page, "AP_Label3", {liveX, 412, liveW, 30});
 }
 
 }  // namespace
 
 const EditorPage& temperaturePage()
 {
-    static const EditorPage page{"Wintergarten_Maske", kEditors, &decorate};
+    static const EditorPage page{
+        .page = "Wintergarten_Maske", .widget = &AutomationPages::conservatory, .editors = kEditors, .decorate = &decorate};
     return page;
 }
 

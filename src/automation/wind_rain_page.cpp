@@ -1,10 +1,16 @@
 // Page "Wind-, Regen-, Feuchte": wind and rain, which share the direction
 // held in the rain record, and the humidity control.
 
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QWidget>
 
+#include "automation/automation_face.h"
 #include "automation/editor_description.h"
+#include "automation/list_mask_editor.h"
 #include "automation/page_parts.h"
 #include "core/text.h"
 #include "widgets/widgets.h"
@@ -99,31 +105,38 @@ constexpr EditorDescription kHumidityEditor{
 
 constexpr const EditorDescription* kEditors[] = {&kWindEditor, &kRainEditor, &kHumidityEditor};
 
-void decorate(QWidget* page)
+void decorate(QWidget* page, std::span<ListMaskEditor* const> editors, AutomationFace& face)
 {
     LiveColumn column(page, {670, 0, 129, 300});
     column.caption("Aktuelle Windgeschwindigkeit");
-    column.field("AktWind");
+    face.fields(LiveValue::Wind) << column.field("AktWind");
     auto* bar = new QProgressBar(page);
     bar->setObjectName(QStringLiteral("WindProgressBar"));
     bar->setRange(0, 100);
     bar->setValue(0);
     bar->setTextVisible(false);
     column.add(bar, 12);
+    face.windBar = bar;
     column.caption("Maximale Windgeschwindigkeit");
-    column.field("MaxWind");
+    face.fields(LiveValue::MaxWind) << column.field("MaxWind");
     column.caption("Status:");
-    column.field("RegenStatus");
+    face.fields(LiveValue::Rain) << column.field("RegenStatus");
     column.caption("Relative Luftfeuchtigkeit");
-    column.field("RelFeuchte");
-    profileLabel(page, "AP_Label2", {670, 262, 129, 40});
+    face.fields(LiveValue::Humidity) << column.field("RelFeuchte");
+    face.profileLabels << profileLabel(page, "AP_Label2", {670, 262, 129, 40});
+
+    const ListMaskEditor& humidity = editorOf(editors, kHumidityEditor);
+    face.humidityGroup = humidity.group();
+    face.humidityList = humidity.list();
+    face.humidityListHeader = humidity.listHeader();
 }
 
 }  // namespace
 
 const EditorPage& windRainPage()
 {
-    static const EditorPage page{"Wind_Regen_Maske", kEditors, &decorate};
+    static const EditorPage page{
+        .page = "Wind_Regen_Maske", .widget = &AutomationPages::windRain, .editors = kEditors, .decorate = &decorate};
     return page;
 }
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "core/text.h"
-#include "link/program_start.h"
+#include "app/program_start.h"
 #include "file/settings_file.h"
 #include "file/settings_io.h"
 
@@ -75,6 +75,14 @@ inline QString unreadableFile(const QString& path)
     if (!file.isReadable())
         return QStringLiteral("%1: keine Leseberechtigung").arg(path);
     return QStringLiteral("%1: Datei kann nicht gelesen werden").arg(path);
+}
+
+// The word after an option's name; empty when the option or its value is
+// missing.
+inline QString optionValue(const QStringList& args, const QString& name)
+{
+    const qsizetype at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
 }
 
 // A command called with the wrong words: its usage on standard error, and

@@ -57,7 +57,7 @@ int runNormalize(const QStringList& args)
     SettingsImage image;
     if (!loadForCommand(args[0], image, nullptr))
         return 1;
-    normalizeGroupMasks(image);   // as the window saves them, through its check boxes
+    normalizeGroupMasks(image);   // as the window takes a file in
     QString message;
     if (!saveSettingsFile(args[1], image, &message)) {
         printLine(stderr, message);

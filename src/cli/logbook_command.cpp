@@ -1,64 +1,66 @@
 #include <QEventLoop>
 #include <cstdio>
+#include <optional>
 
 #include "cli/commands.h"
+#include "cli/quiet_link.h"
 #include "core/settings_image.h"
 #include "core/text.h"
-#include "link/controller_link.h"
-#include "link/line_port.h"
-#include "link/logbook_session.h"
+#include "protocol/controller_link.h"
+#include "session/logbook_session.h"
 
 namespace lumivox::cli {
 
 namespace {
 
-QString option(const QStringList& args, const QString& name)
-{
-    const int at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
-}
+// Each entry the session accepts as its list line on stdout, and how far
+// the read has come on standard error.
+class EntryPrinter {
+public:
+    explicit EntryPrinter(const LogbookSession& session) : session_(session) {}
 
-}  // namespace
-
-// logbook --port GERÄT|COMn [--out DATEI.vlf]: the list lines of every entry
-// on stdout, the file as the window saves it. 0 done, 1 port or file error,
-// 2 no controller or time-out, 4 entries refused for a wrong check number.
-int runLogbook(const QStringList& args)
-{
-    const QString port = option(args, QStringLiteral("--port"));
-    const QString out = option(args, QStringLiteral("--out"));
-    if (port.isEmpty() || (args.contains(QStringLiteral("--out")) && out.isEmpty())) {
-        return wrongCall(usage::kLogbook);
-    }
-    const QString device = deviceForPortArgument(port);
-    SettingsImage image;
-    ControllerLink link(image, std::make_unique<SerialLinePort>());
-    link.setWritesPortFile(false);
-    link.setSendsLogRestart(false);
-    if (!link.openDevice(device)) {
-        std::fprintf(stderr, "%s: %s\n", terminalBytes(portLabel(port, device)).constData(), terminalBytes(link.openError()).constData());
-        return 1;
-    }
-
-    // The controller answers "smn" first: the session puts its names into the lines.
-    LogbookSession session(link);
-    const bool terminal = stderrIsTerminal();
-    int total = 0;
-    int entries = 0;
-    QObject::connect(&session, &LogbookSession::progressMaximum, [&](int maximum) { total = maximum; });
-    QObject::connect(&session, &LogbookSession::entryAccepted, [&](const logbook::Entry& entry, long long d) {
+    void setTotal(int total) { total_ = total; }
+    void print(const logbook::Entry& entry, long long displayNumber)
+    {
         // The end frame's line stands for an empty logbook only.
-        if (!entry.isEnd() || entries == 0)
-            printLine(stdout, fromWindows1252(logbook::listLine(entry, d, session.names())));
+        if (!entry.isEnd() || entries_ == 0)
+            printLine(stdout, fromWindows1252(logbook::listLine(entry, displayNumber, session_.names())));
         if (entry.isEnd())
             return;
-        ++entries;
-        if (terminal)
-            std::fprintf(stderr, "\rLogbuch: %d/%d", entries, total);
-        else if (entries % 100 == 0)
-            std::fprintf(stderr, "Logbuch: %d/%d\n", entries, total);
-    });
+        ++entries_;
+        if (terminal_)
+            std::fprintf(stderr, "\rLogbuch: %d/%d", entries_, total_);
+        else if (entries_ % 100 == 0)
+            std::fprintf(stderr, "Logbuch: %d/%d\n", entries_, total_);
+    }
+    // Ends the count that a terminal updates in place.
+    void finish() const
+    {
+        if (terminal_ && entries_ > 0)
+            std::fputc('\n', stderr);
+        std::fflush(stdout);
+    }
+    int entries() const { return entries_; }
 
+private:
+    const LogbookSession& session_;
+    const bool terminal_ = stderrIsTerminal();
+    int total_ = 0;
+    int entries_ = 0;
+};
+
+void reportFileFailure(const QString& out, const LogbookSession& session)
+{
+    std::fprintf(stderr, "%s: %s\n", terminalBytes(out).constData(), terminalBytes(session.errorText()).constData());
+}
+
+// Reads every entry (into out as well, unless it is empty) and waits for
+// the end. Nothing when out cannot be written (said on standard error).
+std::optional<LogbookSession::End> readLogbook(LogbookSession& session, EntryPrinter& printer, const QString& out)
+{
+    QObject::connect(&session, &LogbookSession::progressMaximum, [&](int maximum) { printer.setTotal(maximum); });
+    QObject::connect(&session, &LogbookSession::entryAccepted,
+                     [&](const logbook::Entry& entry, long long d) { printer.print(entry, d); });
     QEventLoop loop;
     LogbookSession::End end = LogbookSession::End::Complete;
     QObject::connect(&session, &LogbookSession::finished, &loop, [&](LogbookSession::End e) {
@@ -66,26 +68,29 @@ int runLogbook(const QStringList& args)
         loop.quit();
     });
     if (!session.save(out)) {
-        std::fprintf(stderr, "%s: %s\n", terminalBytes(out).constData(), terminalBytes(session.errorText()).constData());
-        return 1;
+        reportFileFailure(out, session);
+        return std::nullopt;
     }
     if (session.busy())
         loop.exec();
-    if (terminal && entries > 0)
-        std::fputc('\n', stderr);
-    std::fflush(stdout);
-    link.port().close();
+    printer.finish();
+    return end;
+}
 
+// What the end of the read says on standard error, and its exit code.
+int reportEnd(LogbookSession::End end, const LogbookSession& session, const ControllerLink& link,
+              const QString& label, const QString& out, int entries)
+{
     switch (end) {
     case LogbookSession::End::Complete:
         break;
     case LogbookSession::End::WriteFailed:
-        std::fprintf(stderr, "%s: %s\n", terminalBytes(out).constData(), terminalBytes(session.errorText()).constData());
+        reportFileFailure(out, session);
         return 1;
     case LogbookSession::End::Stalled:
     case LogbookSession::End::Cancelled:
         if (link.state().RxDCount == 0)
-            printLine(stderr, noAnswerMessage(portLabel(port, device)));
+            printLine(stderr, noAnswerMessage(label));
         else
             printLine(stderr, QStringLiteral("Zeit\u00fcberschreitung: die Steuerung antwortet nicht mehr \u2013 Kabel "
                                              "pr\u00fcfen und das Logbuch erneut lesen%1")
@@ -97,10 +102,37 @@ int runLogbook(const QStringList& args)
         printLine(stderr, QStringLiteral("%1 Eintr\u00e4ge mit falscher Pr\u00fcfzahl ausgelassen (%2) \u2013 das "
                                          "Logbuch erneut lesen")
                               .arg(session.rejected())
-                              .arg(link.panel(5)));
+                              .arg(link.failure().text));
         return 4;
     }
     return 0;
+}
+
+}  // namespace
+
+// logbook --port GERÄT|COMn [--out DATEI.vlf]: the list lines of every entry
+// on stdout, the file as the window saves it. 0 done, 1 port or file error,
+// 2 no controller or time-out, 4 entries refused for a wrong check number.
+int runLogbook(const QStringList& args)
+{
+    const QString port = optionValue(args, QStringLiteral("--port"));
+    const QString out = optionValue(args, QStringLiteral("--out"));
+    if (port.isEmpty() || (args.contains(QStringLiteral("--out")) && out.isEmpty())) {
+        return wrongCall(usage::kLogbook);
+    }
+    SettingsImage image;
+    const QuietLink quiet = openQuietLink(port, image);
+    if (!quiet.link)
+        return 1;
+
+    // The controller answers "smn" first: the session puts its names into the lines.
+    LogbookSession session(*quiet.link);
+    EntryPrinter printer(session);
+    const std::optional<LogbookSession::End> end = readLogbook(session, printer, out);
+    if (!end)
+        return 1;
+    quiet.link->port().close();
+    return reportEnd(*end, session, *quiet.link, quiet.label, out, printer.entries());
 }
 
 }  // namespace lumivox::cli

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "cli/commands.h"
-#include "link/program_start.h"
+#include "app/program_start.h"
 
 namespace {
 

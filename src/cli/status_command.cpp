@@ -1,9 +1,10 @@
 #include <cstdio>
 
 #include "cli/commands.h"
-#include "link/features.h"
-#include "link/line_port.h"
-#include "link/status_probe.h"
+#include "cli/quiet_link.h"
+#include "protocol/features.h"
+#include "serial/line_port.h"
+#include "session/status_probe.h"
 
 namespace lumivox::cli {
 
@@ -12,19 +13,20 @@ namespace lumivox::cli {
 // type this program does not serve.
 int runStatus(const QStringList& args)
 {
-    const int at = args.indexOf(QStringLiteral("--port"));
+    const qsizetype at = args.indexOf(QStringLiteral("--port"));
     if (at < 0 || at + 1 >= args.size()) {
         return wrongCall(usage::kStatus);
     }
-    const QString device = deviceForPortArgument(args.at(at + 1));
+    const QString& port = args.at(at + 1);
+    const QString device = deviceForPortArgument(port);
     const StatusReport report = probeStatus(device, 5000);
     switch (report.outcome) {
     case StatusReport::Outcome::OpenFailed:
-        std::fprintf(stderr, "%s: %s\n", terminalBytes(portLabel(args.at(at + 1), device)).constData(), terminalBytes(report.error).constData());
+        reportPortFailure(portLabel(port, device), report.error);
         return 1;
     case StatusReport::Outcome::NoAnswer:
         std::puts("Keine Verbindung");
-        printLine(stderr, noAnswerMessage(portLabel(args.at(at + 1), device)));
+        printLine(stderr, noAnswerMessage(portLabel(port, device)));
         return 2;
     case StatusReport::Outcome::Answered:
         break;

@@ -29,4 +29,13 @@ std::optional<int32_t> parseInteger(std::string_view text)
     return static_cast<int32_t>(value);
 }
 
+std::optional<int32_t> parseDecimal(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return parseInteger(text);
+}
+
 }  // namespace lumivox

@@ -12,4 +12,8 @@ namespace lumivox {
 // outside the 32-bit range -> nothing.
 std::optional<int32_t> parseInteger(std::string_view text);
 
+
+// A number as parseInteger reads it, blanks around it allowed.
+std::optional<int32_t> parseDecimal(std::string_view text);
+
 }  // namespace lumivox

@@ -57,6 +57,15 @@ std::string toFileValue(Conversion conversion, int32_t index)
     return {};
 }
 
+int64_t numberOfIndex(Conversion conversion, int32_t index)
+{
+    switch (conversion.codec) {
+    case Codec::Offset: return int64_t{index} + conversion.offset;
+    case Codec::WindSpeed: return (int64_t{index} + 1) * 5;
+    default: return index;
+    }
+}
+
 int32_t indexFromFileNumber(Conversion conversion, int32_t number)
 {
     switch (conversion.codec) {

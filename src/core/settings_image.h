@@ -217,8 +217,10 @@ constexpr bool validProfile(int p) { return p >= 0 && p < kProfiles; }
 // box 8*(g-1)+k+1 (1-based) is bit k of group g.
 std::array<int32_t, 4> GroupMasksFromChecks(const std::array<bool, 32>& checks);
 std::array<bool, 32> ChecksFromGroupMasks(const std::array<int32_t, 4>& masks);
-// The masks as the window saves them: unpacked into the boxes and packed
-// again (bits above the eight motors are dropped, 300 becomes 255).
+// The masks as the 32 boxes hold them: unpacked into the boxes and packed
+// again (a mask above 255 becomes 255, a negative one 0). A mask from a file
+// or the controller goes through this once, where it enters, so that what
+// is saved and sent is what the boxes show.
 void normalizeGroupMasks(SettingsImage& image);
 
 }  // namespace lumivox

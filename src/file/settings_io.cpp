@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/text.h"
+#include "file/log.h"
 
 namespace lumivox {
 
@@ -38,6 +39,7 @@ bool loadSettingsFile(const QString& path, SettingsImage& image, QString* messag
                 : fromWindows1252(describe(error));
         return false;
     }
+    qCDebug(lcFile) << "read" << path;
     return true;
 }
 
@@ -81,8 +83,10 @@ bool saveSettingsFile(const QString& path, const SettingsImage& image, QString* 
             *message = QDir::toNativeSeparators(path) + QStringLiteral(": ")
                 + (reason ? QString::fromLocal8Bit(std::generic_category().message(reason)) : file.errorString());
         file.cancelWriting();
+        qCDebug(lcFile) << "not written" << path << reason;
         return false;
     }
+    qCDebug(lcFile) << "written" << path;
     return true;
 }
 

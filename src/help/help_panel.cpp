@@ -86,7 +86,6 @@ HelpPanel::HelpPanel(QWidget* window, ErrorReport reportError)
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>(name)) {
             styleHelpButton(button);
             connect(button, &QAbstractButton::clicked, this, [this, &topic] { showTopic(topic); });
-            wired_.push_back(name);
         }
     }
 }

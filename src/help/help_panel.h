@@ -27,8 +27,6 @@ public:
     QTextBrowser* box() const { return box_; }
     // The title of the topic shown last; hiding the panel keeps it.
     const QString& currentTopic() const { return currentTopic_; }
-    // The names of the buttons found and wired, in the order of the table.
-    const QStringList& wiredButtons() const { return wired_; }
 
     // Reads this file instead of looking for it; empty: look it up again.
     void setHelpFile(const QString& path) { fixedFile_ = path; }
@@ -54,7 +52,6 @@ private:
     ErrorReport reportError_;
     QString currentTopic_;
     QString fixedFile_;
-    QStringList wired_;
 };
 
 // The look every help button shares: a bold fuchsia "?", the help cursor

@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "core/text.h"
-#include "link/controller_link.h"
+#include "protocol/controller_link.h"
 #include "widgets/page_context.h"
 #include "widgets/transfer_controls.h"
 #include "widgets/widgets.h"
@@ -97,11 +97,10 @@ const FileDialogSetup& LogbookView::fileDialog()
 }
 
 LogbookView::LogbookView(PageContext& context, QWidget* page, ControllerLink& link)
-    : context_(context), page_(page), session_(link)
+    : context_(context), session_(link)
 {
     build(page);
-    controls_ = new TransferControls(context_, control<QProgressBar>(page, QStringLiteral("LogbuchProgressBar")),
-                                     QStringLiteral("Logbuch_Abbrechen"), session_.watch());
+    controls_ = new TransferControls(context_, progress_, QStringLiteral("Logbuch_Abbrechen"), session_.watch());
 
     connect(&session_, &LogbookSession::started, this, &LogbookView::onStarted);
     connect(&session_, &LogbookSession::finished, this, &LogbookView::onFinished);
@@ -137,16 +136,16 @@ void LogbookView::build(QWidget* page)
     for (int column = 0; column < 4; ++column)
         layout->setColumnStretch(column, 1);
 
-    std::vector<QPushButton*> buttons;
     for (const Button& b : kButtons) {
         auto* button = new QPushButton(QString::fromUtf8(b.caption), page);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setToolTip(QString::fromUtf8(b.hint));
         connect(button, &QPushButton::clicked, this, b.click);
-        buttons.push_back(button);
+        buttons_.push_back(button);
     }
-    layout->addWidget(buttons[0], 3, 0);
-    layout->addWidget(buttons[1], 3, 1);
+    layout->addWidget(buttons_[0], 3, 0);
+    layout->addWidget(buttons_[1], 3, 1);
+    fromStart_ = buttons_[1];
     // The help panel gives the "?" its look and its section.
     auto* help = new QPushButton(QStringLiteral("?"), page);
     help->setObjectName(QStringLiteral("Help_Logbuch"));
@@ -155,16 +154,16 @@ void LogbookView::build(QWidget* page)
 
     auto* save = new QVBoxLayout;
     save->addWidget(caption(QStringLiteral("Alle Logbuch- Eintr\u00e4ge auf Datentr\u00e4ger speichern"), page));
-    save->addWidget(buttons[2]);
-    auto* progress = new QProgressBar(page);
-    progress->setObjectName(QStringLiteral("LogbuchProgressBar"));
-    progress->setTextVisible(false);
-    save->addWidget(progress);
+    save->addWidget(buttons_[2]);
+    progress_ = new QProgressBar(page);
+    progress_->setObjectName(QStringLiteral("LogbuchProgressBar"));
+    progress_->setTextVisible(false);
+    save->addWidget(progress_);
     layout->addLayout(save, 2, 2, 2, 1, Qt::AlignBottom);
 
     auto* erase = new QVBoxLayout;
     erase->addWidget(caption(QStringLiteral("Alle Logbuch- Eintr\u00e4ge in der Steuerung l\u00f6schen"), page));
-    erase->addWidget(buttons[3]);
+    erase->addWidget(buttons_[3]);
     layout->addLayout(erase, 2, 3, 2, 1, Qt::AlignBottom);
 }
 
@@ -189,8 +188,7 @@ void LogbookView::onFinished(LogbookSession::End end)
     // After a save "Ab Anfang" waits for the next poll tick, which enables
     // it only while the link is up.
     if (end == LogbookSession::End::Complete && saving_)
-        if (QWidget* w = control(page_, QStringLiteral("Logbuch_Anfang")))
-            w->setEnabled(false);
+        fromStart_->setEnabled(false);
     if (end == LogbookSession::End::WriteFailed)
         context_.dialogs().error(QStringLiteral("Logbuch-File kann nicht geschrieben werden:\n%1\n%2")
                                     .arg(fileName_, session_.errorText()));

@@ -4,12 +4,15 @@
 // done by LogbookSession; this class shows it and, like every transfer,
 // stops the window's timers and locks the window while a read runs.
 
+#include <QList>
 #include <QObject>
 
-#include "link/logbook_session.h"
+#include "session/logbook_session.h"
 #include "widgets/dialogs.h"
 
 class QListWidget;
+class QProgressBar;
+class QPushButton;
 
 namespace lumivox {
 
@@ -34,6 +37,9 @@ public:
     void Logbuch_save_ButtonClick();
     void Logbuch_LoeschenClick();
     TransferControls& controls() { return *controls_; }
+    // Logbuch_Button, Logbuch_Anfang, Logbuch_save_Button, Logbuch_Loeschen:
+    // what the link enables while the controller answers.
+    const QList<QPushButton*>& buttons() const { return buttons_; }
 
 private:
     void build(QWidget* page);
@@ -42,9 +48,11 @@ private:
     void showLine(int line);
 
     PageContext& context_;
-    QWidget* page_;
     LogbookSession session_;
     QListWidget* list_ = nullptr;
+    QList<QPushButton*> buttons_;
+    QPushButton* fromStart_ = nullptr;   // Logbuch_Anfang
+    QProgressBar* progress_ = nullptr;   // LogbuchProgressBar
     TransferControls* controls_ = nullptr;
     QString fileName_;
     bool saving_ = false;

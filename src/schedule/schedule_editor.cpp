@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "protocol/settings_wire.h"
 #include "schedule/bar_strip.h"
 #include "schedule/list_lines.h"
 #include "schedule/timeline.h"
@@ -174,7 +175,7 @@ void ScheduleEditor::clearForDownload()
         for (int i = 0; i < list->count(); ++i)
             list->item(i)->setText(QString());
         if (list->count() > 6)
-            list->item(6)->setText(QString(30, QLatin1Char(' ')) + QStringLiteral("Lese Daten von Steuerung ..."));
+            list->item(6)->setText(QString::fromLatin1(wire::kDownloadListText));
         list->setCurrentRow(-1);
         list->clearSelection();
     }
@@ -182,7 +183,7 @@ void ScheduleEditor::clearForDownload()
 
 void ScheduleEditor::showDownloadStatus(const QString& what)
 {
-    const QString line = QString(30, QLatin1Char(' ')) + QStringLiteral("Lese Daten von Steuerung ...   ") + what;
+    const QString line = fromWindows1252(wire::downloadListLine(toWindows1252(what)));
     for (QListWidget* list : {tagListe_, motorListe_})
         if (list->count() > 6)
             list->item(6)->setText(line);
@@ -280,9 +281,16 @@ void ScheduleEditor::pickLine(QListWidget* list, int number)
     showMotorName(pos->motor);
     nummer_->setCurrentIndex(number);
 
-    const rec::Schaltzeit& r = context_.image().Schaltzeit[pos->day][pos->motor][number];
-    putValues(r);
-    setGroupItems(pos->day, schedule::groupItemOfGruppe(pos->day, r.Gruppe));
+    const rec::Schaltzeit* r = context_.image().switchingTime(pos->day, pos->motor, number);
+    if (!r) {
+        // The blank number names no record: show none rather than a
+        // neighbour's values as if they were this one's.
+        for (QComboBox* c : {upDown_, schaltzeit_, dauer_, gruppe_, funktion_})
+            c->setCurrentIndex(-1);
+    } else {
+        putValues(*r);
+        setGroupItems(pos->day, schedule::groupItemOfGruppe(pos->day, r->Gruppe));
+    }
     drawTimeline();
 }
 

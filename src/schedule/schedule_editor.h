@@ -15,6 +15,8 @@
 
 class QComboBox;
 class QLabel;
+class QProgressBar;
+class QPushButton;
 class QListWidget;
 class QWidget;
 
@@ -22,6 +24,22 @@ namespace lumivox {
 
 class PageContext;
 class BarStrip;
+
+// What the roof wires on the switching-time page: the port group and the
+// transfer and file buttons beside the mask. Filled when the page is built,
+// so a renamed control fails the page's own test, not the wiring.
+struct ScheduleFace {
+    QComboBox* portSelector = nullptr;           // Combo_PortNum
+    QProgressBar* progress = nullptr;            // ProgressBar
+    QLabel* lineFailure = nullptr;               // Label21
+    QPushButton* downloadShutters = nullptr;     // Send_Button_RS
+    QPushButton* downloadConservatory = nullptr; // Send_Button_WS
+    QPushButton* uploadShutters = nullptr;       // Read_Button_RS
+    QPushButton* uploadConservatory = nullptr;   // Read_Button_WS
+    QPushButton* preview = nullptr;              // Vorschau_Button
+    QPushButton* save = nullptr;                 // SaveToDisk_Button
+    QPushButton* load = nullptr;                 // Read_From_Disk
+};
 
 class ScheduleEditor : public QObject {
     Q_OBJECT
@@ -32,6 +50,8 @@ public:
 
     ScheduleEditor(PageContext& context, QWidget* page);
     ~ScheduleEditor() override;
+
+    const ScheduleFace& face() const { return face_; }
 
     void showMotorListFirst();   // start-up: the list sorted by motor is shown
     void startUpMask();          // start-up: Mo, motor 1, number 1, 40s, ...
@@ -51,8 +71,6 @@ public:
     void showDownloadStatus(const QString& what);
     void finishDownload();
 
-    // The motor a typed name renames: the last one the user chose in CB_Raum.
-    int motorToRename() const { return motorToRename_; }
 
 public slots:
     // Show: the mask, the list lines and the timeline follow the cursor.
@@ -110,6 +128,7 @@ private:
 
     PageContext& context_;
     QWidget* page_;
+    ScheduleFace face_;
 
     QComboBox* wochentag_ = nullptr;
     QComboBox* raum_ = nullptr;

@@ -195,6 +195,22 @@ void ScheduleEditor::buildPage()
 
     for (auto* box : page_->findChildren<QGroupBox*>())
         box->installEventFilter(this);
+
+    // The rows above named these controls; the face holds them typed.
+    const auto named = [this]<typename W>(W*& slot, const char* name) {
+        slot = page_->findChild<W*>(QString::fromLatin1(name));
+        Q_ASSERT(slot);
+    };
+    named(face_.portSelector, "Combo_PortNum");
+    named(face_.progress, "ProgressBar");
+    named(face_.lineFailure, "Label21");
+    named(face_.downloadShutters, "Send_Button_RS");
+    named(face_.downloadConservatory, "Send_Button_WS");
+    named(face_.uploadShutters, "Read_Button_RS");
+    named(face_.uploadConservatory, "Read_Button_WS");
+    named(face_.preview, "Vorschau_Button");
+    named(face_.save, "SaveToDisk_Button");
+    named(face_.load, "Read_From_Disk");
 }
 
 QWidget* ScheduleEditor::buildMask()

@@ -1,6 +1,6 @@
 # schedule/: the switching times, their lists, the day timeline, the week
 # overview and the printed week plan. A page folder: it includes core/,
-# link/, file/, help/ and widgets/, never window/.
+# the link floors (serial/, protocol/, session/, app/), file/, help/ and widgets/, never window/.
 list(APPEND DOMAIN_SOURCES
   src/schedule/switching_rules.cpp
   src/schedule/list_lines.cpp

@@ -10,7 +10,7 @@
 #include <QPushButton>
 
 #include "core/text.h"
-#include "link/controller_link.h"
+#include "protocol/controller_link.h"
 #include "schedule/week_plan.h"
 #include "widgets/dialogs.h"
 #include "widgets/page_context.h"
@@ -18,8 +18,8 @@
 
 namespace lumivox {
 
-WeekPlanActions::WeekPlanActions(PageContext& context, QWidget* page, const ControllerLink& link)
-    : QObject(&context), context_(context), page_(page), link_(link)
+WeekPlanActions::WeekPlanActions(PageContext& context, QWidget* page, const ControllerLink& link, QObject* parent)
+    : QObject(parent), context_(context), page_(page), link_(link)
 {
     choosePrinter = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, page_->window());

@@ -20,8 +20,8 @@ class WeekPlanActions : public QObject {
     Q_OBJECT
 public:
     // Finds Wochenplan_Button on page and gives it its menu; link names the
-    // controller the plan was read from.
-    WeekPlanActions(PageContext& context, QWidget* page, const ControllerLink& link);
+    // controller the plan was read from, and must outlive this object.
+    WeekPlanActions(PageContext& context, QWidget* page, const ControllerLink& link, QObject* parent = nullptr);
 
     // Asks for a printer; true to print. The system's print dialog unless a
     // test answers instead.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "link/live_values.h"
+#include "protocol/live_values.h"
 
 namespace lumivox::sensors {
 

@@ -1,6 +1,7 @@
 #pragma once
 // The live values of every poll reply, kept with their time for the whole
 // run: a ring of samples, oldest first, that drops the oldest once full.
+// It takes memory as samples come, so a short run holds little.
 // Times are milliseconds since 1970 (UTC).
 
 #include <array>
@@ -9,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "link/framing.h"
+#include "protocol/framing.h"
 
 namespace lumivox::sensors {
 
@@ -26,7 +27,7 @@ struct Sample {
 class Recording {
 public:
     // A reply every 900 ms fills 96 000 samples a day; this keeps a bit
-    // more than 27 hours (about 8 MB).
+    // more than 27 hours (about 11 MB once full).
     static constexpr std::size_t kDefaultCapacity = 110000;
 
     explicit Recording(std::size_t capacity = kDefaultCapacity);
@@ -36,17 +37,18 @@ public:
     void add(int64_t msecs, const PayloadNumbers& numbers);
     void clear();
 
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    std::size_t capacity() const { return ring_.size(); }
+    std::size_t size() const { return ring_.size(); }
+    bool empty() const { return ring_.empty(); }
+    std::size_t capacity() const { return capacity_; }
     // i = 0 is the oldest sample kept.
     const Sample& at(std::size_t i) const
     {
-        // No division: a redraw reads every sample of a day.
+        // No division: a redraw reads every sample of a day. Until the ring
+        // is full start_ is 0, so growing needs no case of its own.
         const std::size_t k = start_ + i;
         return ring_[k < ring_.size() ? k : k - ring_.size()];
     }
-    const Sample& last() const { return at(size_ - 1); }
+    const Sample& last() const { return at(ring_.size() - 1); }
 
     // The first sample at or after msecs (size() when none).
     std::size_t lowerBound(int64_t msecs) const;
@@ -54,9 +56,10 @@ public:
     long long added() const { return added_; }
 
 private:
+    // Grows up to capacity_ samples, then the oldest (at start_) is overwritten.
     std::vector<Sample> ring_;
+    std::size_t capacity_;
     std::size_t start_ = 0;
-    std::size_t size_ = 0;
     long long added_ = 0;
 };
 

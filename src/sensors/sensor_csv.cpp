@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/record_words.h"
-#include "link/live_values.h"
+#include "protocol/live_values.h"
 
 namespace lumivox::sensors {
 

@@ -1,5 +1,5 @@
 # sensors/: the recorded live values and the window "Messwerte". A page
-# folder: it includes core/, link/, file/, help/ and widgets/, never window/.
+# folder: it includes core/, the link floors, file/, help/ and widgets/, never window/.
 # The recording, its CSV and the thresholds are plain C++; the chart is
 # drawn with QtGui only, so lumivox-cli draws it without widgets.
 list(APPEND DOMAIN_SOURCES

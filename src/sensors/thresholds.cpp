@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/record_tables.h"
 #include "core/record_words.h"
 
 namespace lumivox::sensors {
@@ -18,7 +19,8 @@ struct Found {
 
 // One row per threshold: the editor, what the value is called, which curve
 // it belongs to, and how the record gives it (nothing while off or out of
-// its item list).
+// its item list). The value is the field's own number from the record
+// tables, so its bounds and offset stand in one place.
 struct Row {
     const char* prefix;
     const char* name;
@@ -31,14 +33,6 @@ struct Row {
 bool on(int32_t einAus)
 {
     return einAus == 0;
-}
-
-// The item index k of a list of count items as value first + step * k.
-std::optional<double> item(int32_t k, int count, double first, double step = 1)
-{
-    if (k < 0 || k >= count)
-        return std::nullopt;
-    return first + step * k;
 }
 
 std::optional<Found> found(std::optional<double> v, bool above)
@@ -61,80 +55,80 @@ const Row kRows[] = {
     {.prefix = "BA", .name = "Beschattung", .axis = Axis::Brightness, .channel = Channel::BrightnessNow,
      .find = [](const SettingsImage& s, int p, int m) {
          const auto& r = s.Beschattung[p][m];
-         return on(r.EinAus) ? found(item(r.Helligkeit, 156, 100), true) : std::nullopt;
+         return on(r.EinAus) ? found(fieldNumber(tables::kBeschattungFields, &rec::Beschattung::Helligkeit, r.Helligkeit), true) : std::nullopt;
      }, .unit = ""},
     {.prefix = "DM", .name = "Dämmerung morgens", .axis = Axis::Brightness, .channel = Channel::BrightnessNow,
      .find = [](const SettingsImage& s, int p, int m) {
          const auto& r = s.DaemmerungMorgen[p][m];
-         return on(r.EinAus) ? found(item(r.Helligkeit, 250, 1), true) : std::nullopt;
+         return on(r.EinAus) ? found(fieldNumber(tables::kDaemmerungMorgenFields, &rec::Daemmerung::Helligkeit, r.Helligkeit), true) : std::nullopt;
      }, .unit = ""},
     {.prefix = "DA", .name = "Dämmerung abends", .axis = Axis::Brightness, .channel = Channel::BrightnessNow,
      .find = [](const SettingsImage& s, int p, int m) {
          const auto& r = s.DaemmerungAbend[p][m];
-         return on(r.EinAus) ? found(item(r.Helligkeit, 250, 1), false) : std::nullopt;
+         return on(r.EinAus) ? found(fieldNumber(tables::kDaemmerungAbendFields, &rec::Daemmerung::Helligkeit, r.Helligkeit), false) : std::nullopt;
      }, .unit = ""},
     {.prefix = "EW", .name = "Wind", .axis = Axis::Wind, .channel = Channel::Wind,
      .find = [](const SettingsImage& s, int p, int m) {
          const auto& r = s.Wind[p][m];
-         return on(r.EinAus) ? found(item(r.Geschwindigkeit, 19, 5, 5), true) : std::nullopt;
+         return on(r.EinAus) ? found(fieldNumber(tables::kWindFields, &rec::Wind::Geschwindigkeit, r.Geschwindigkeit), true) : std::nullopt;
      }, .unit = " km/h"},
     {.prefix = "BA", .name = "Beschattung ab", .axis = Axis::Temperature, .channel = Channel::Outdoor,
      .find = [](const SettingsImage& s, int p, int m) {
          const auto& r = s.Beschattung[p][m];
-         return on(r.EinAus) ? found(item(r.Temperatur, 46, -10), true) : std::nullopt;
+         return on(r.EinAus) ? found(fieldNumber(tables::kBeschattungFields, &rec::Beschattung::Temperatur, r.Temperatur), true) : std::nullopt;
      }, .unit = " °C"},
     {.prefix = "PT", .name = "Proportional Soll", .axis = Axis::Temperature, .channel = Channel::Indoor,
      .find = [](const SettingsImage& s, int p, int m) {
          const auto& r = s.ProportionaleTemperatursteuerung[p][m];
-         return on(r.EinAus) ? found(item(r.SollTemperatur, 50, 1), true) : std::nullopt;
+         return on(r.EinAus) ? found(fieldNumber(tables::kProportionalFields, &tables::PT::SollTemperatur, r.SollTemperatur), true) : std::nullopt;
      }, .unit = " °C"},
     {.prefix = "IT", .name = "Innen Schwelle 1", .axis = Axis::Temperature, .channel = Channel::Indoor,
      .find = [](const SettingsImage& s, int p, int m) {
          const auto& r = s.InnenTemperatursteuerung[p][m];
          const auto above = aboveFirst(r.Gr_KL);
-         return on(r.EinAus) && above ? found(item(r.Schwelle1, 60, -9), *above) : std::nullopt;
+         return on(r.EinAus) && above ? found(fieldNumber(tables::kInnenFields, &tables::IT::Schwelle1, r.Schwelle1), *above) : std::nullopt;
      }, .unit = " °C"},
     {.prefix = "IT", .name = "Innen Schwelle 2", .axis = Axis::Temperature, .channel = Channel::Indoor,
      .find = [](const SettingsImage& s, int p, int m) {
          const auto& r = s.InnenTemperatursteuerung[p][m];
          const auto above = aboveFirst(r.Gr_KL);
-         return on(r.EinAus) && above ? found(item(r.Schwelle2, 60, -9), !*above) : std::nullopt;
+         return on(r.EinAus) && above ? found(fieldNumber(tables::kInnenFields, &tables::IT::Schwelle2, r.Schwelle2), !*above) : std::nullopt;
      }, .unit = " °C"},
     {.prefix = "AT", .name = "Außen Schwelle 1", .axis = Axis::Temperature, .channel = Channel::Outdoor,
      .find = [](const SettingsImage& s, int p, int m) {
          const auto& r = s.AussenTemperatursteuerung[p][m];
-         return on(r.EinAus) ? found(item(r.Schwelle1, 60, -9), false) : std::nullopt;
+         return on(r.EinAus) ? found(fieldNumber(tables::kAussenFields, &tables::AT::Schwelle1, r.Schwelle1), false) : std::nullopt;
      }, .unit = " °C"},
     {.prefix = "AT", .name = "Außen Schwelle 2", .axis = Axis::Temperature, .channel = Channel::Outdoor,
      .find = [](const SettingsImage& s, int p, int m) {
          const auto& r = s.AussenTemperatursteuerung[p][m];
-         return on(r.EinAus) ? found(item(r.Schwelle2, 60, -9), true) : std::nullopt;
+         return on(r.EinAus) ? found(fieldNumber(tables::kAussenFields, &tables::AT::Schwelle2, r.Schwelle2), true) : std::nullopt;
      }, .unit = " °C"},
     // Heating (0) acts below its temperature, cooling (1) above it.
     {.prefix = "Heiz", .name = "Heizung Tag", .axis = Axis::Temperature, .channel = Channel::Indoor,
      .find = [](const SettingsImage& s, int p, int m) {
          const auto& r = s.HeizungsSteuerung[p][m];
          const bool mode = r.Betriebsart == 0 || r.Betriebsart == 1;
-         return on(r.EinAus) && mode ? found(item(r.TagTemperatur, 256, 4, 0.1), r.Betriebsart == 1) : std::nullopt;
+         return on(r.EinAus) && mode ? found(fieldNumber(tables::kHeizungFields, &tables::HS::TagTemperatur, r.TagTemperatur, 0.1), r.Betriebsart == 1) : std::nullopt;
      }, .unit = " °C"},
     {.prefix = "Heiz", .name = "Heizung Nacht", .axis = Axis::Temperature, .channel = Channel::Indoor,
      .find = [](const SettingsImage& s, int p, int m) {
          const auto& r = s.HeizungsSteuerung[p][m];
          const bool mode = r.Betriebsart == 0 || r.Betriebsart == 1;
-         return on(r.EinAus) && mode ? found(item(r.NachtTemperatur, 256, 4, 0.1), r.Betriebsart == 1)
+         return on(r.EinAus) && mode ? found(fieldNumber(tables::kHeizungFields, &tables::HS::NachtTemperatur, r.NachtTemperatur, 0.1), r.Betriebsart == 1)
                                      : std::nullopt;
      }, .unit = " °C"},
     {.prefix = "RelF", .name = "Feuchte Schwelle 1", .axis = Axis::Humidity, .channel = Channel::Humidity,
      .find = [](const SettingsImage& s, int p, int m) {
          const auto& r = s.FeuchtigkeitsSteuerung[p][m];
          const auto above = aboveFirst(r.Gr_KL);
-         return on(r.EinAus) && above ? found(item(r.Schwelle1, 99, 1), *above) : std::nullopt;
+         return on(r.EinAus) && above ? found(fieldNumber(tables::kFeuchteFields, &tables::FS::Schwelle1, r.Schwelle1), *above) : std::nullopt;
      }, .unit = " %"},
     {.prefix = "RelF", .name = "Feuchte Schwelle 2", .axis = Axis::Humidity, .channel = Channel::Humidity,
      .find = [](const SettingsImage& s, int p, int m) {
          const auto& r = s.FeuchtigkeitsSteuerung[p][m];
          const auto above = aboveFirst(r.Gr_KL);
-         return on(r.EinAus) && above ? found(item(r.Schwelle2, 99, 1), !*above) : std::nullopt;
+         return on(r.EinAus) && above ? found(fieldNumber(tables::kFeuchteFields, &tables::FS::Schwelle2, r.Schwelle2), !*above) : std::nullopt;
      }, .unit = " %"},
 };
 

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "link/line_port.h"
+#include "serial/line_port.h"
 #include "sim/virelta_controller.h"
 
 namespace lumivox {

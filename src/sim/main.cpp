@@ -18,15 +18,17 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <functional>
-#include <random>
+#include <optional>
 #include <termios.h>
 #include <unistd.h>
 
-#include "link/program_start.h"
+#include "app/program_start.h"
+#include "sim/pacer.h"
 #include "sim/virelta_controller.h"
 
 namespace {
+
+using virelta_sim::Pacer;
 
 constexpr char kXoff = 0x13;
 constexpr char kXon = 0x11;
@@ -40,6 +42,217 @@ void onSignal(int signal)
         toggleSilence = 1;
     else
         quitRequested = 1;
+}
+
+void installSignalHandlers()
+{
+    struct sigaction action{};
+    action.sa_handler = onSignal;
+    sigaction(SIGUSR1, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+// Every option of virelta-sim, in the order --help lists them.
+struct OptionList {
+    const QCommandLineOption device{QStringLiteral("device"), QStringLiteral("Diese serielle Schnittstelle statt eines Pseudo-Terminals benutzen."), QStringLiteral("Pfad")};
+    const QCommandLineOption link{QStringLiteral("link"), QStringLiteral("Pfad als symbolischen Link auf das Leitungsende anlegen (bleibt über Neustarts gleich)."), QStringLiteral("Pfad")};
+    const QCommandLineOption kind{QStringLiteral("kind"), QStringLiteral("conservatory (Wintergarten, Vorgabe), shading (Beschattung) oder plain (ohne Sensoren)."), QStringLiteral("Art"), QStringLiteral("conservatory")};
+    const QCommandLineOption motors{QStringLiteral("motors"), QStringLiteral("Zahl der Motoren 1-8 (Vorgabe 8)."), QStringLiteral("n"), QStringLiteral("8")};
+    const QCommandLineOption times{QStringLiteral("times"), QStringLiteral("Schaltzeiten je Tag 1-8 (Vorgabe 8)."), QStringLiteral("n"), QStringLiteral("8")};
+    const QCommandLineOption identity{QStringLiteral("identity"), QStringLiteral("Kennung; ersetzt --kind, --motors und --times."), QStringLiteral("Text")};
+    const QCommandLineOption firmware{QStringLiteral("firmware"), QStringLiteral("Firmware-Text (Vorgabe 5.509)."), QStringLiteral("Text"), QStringLiteral("5.509")};
+    const QCommandLineOption noSignal{QStringLiteral("no-time-signal"), QStringLiteral("Das Datum 01.01.00 melden: noch kein DCF77-Zeitsignal empfangen.")};
+    const QCommandLineOption baud{QStringLiteral("baud"), QStringLiteral("Antworten mit dieser Baudrate senden; 0 sendet sofort (Vorgabe 9600)."), QStringLiteral("Baud"), QStringLiteral("9600")};
+    const QCommandLineOption chunks{QStringLiteral("chunks"), QStringLiteral("Antworten in zufälligen kleinen Stücken senden.")};
+    const QCommandLineOption silentAfter{QStringLiteral("silent-after"), QStringLiteral("Nach so vielen Sekunden nicht mehr antworten."), QStringLiteral("s")};
+    const QCommandLineOption silentFor{QStringLiteral("silent-for"), QStringLiteral("Nach so vielen stummen Sekunden wieder antworten."), QStringLiteral("s")};
+    const QCommandLineOption garbage{QStringLiteral("garbage"), QStringLiteral("Zeichenmüll zwischen die Antworten senden.")};
+    const QCommandLineOption corrupt{QStringLiteral("corrupt-every"), QStringLiteral("Jede n-te Antwort beschädigen."), QStringLiteral("n")};
+    const QCommandLineOption seed{QStringLiteral("seed"), QStringLiteral("Startwert der zufälligen Fehler und Stücke."), QStringLiteral("n"), QStringLiteral("1")};
+    const QCommandLineOption verbose{QStringLiteral("verbose"), QStringLiteral("Jeden empfangenen Befehl mit seinen Feldern auf stderr protokollieren (CR als \\r geschrieben).")};
+    const QCommandLineOption dcf{QStringLiteral("dcf-seconds"), QStringLiteral("Den DCF-77 Empfangs-Indikator so viele Sekunden nach dem Start beenden (Vorgabe 30)."), QStringLiteral("s"), QStringLiteral("30")};
+    const QCommandLineOption logEntries{QStringLiteral("log-entries"), QStringLiteral("Einträge im Logbuch beim Start (Vorgabe 250)."), QStringLiteral("n"), QStringLiteral("250")};
+    const QCommandLineOption logBadCheck{QStringLiteral("log-bad-check"), QStringLiteral("Logbuch-Eintrag n mit falscher Prüfzahl senden."), QStringLiteral("n")};
+    const QCommandLineOption logNoEnd{QStringLiteral("log-no-end"), QStringLiteral("Kein Lesen des Logbuchs mit dem Ende-Eintrag abschließen.")};
+    const QCommandLineOption latency{QStringLiteral("latency-ms"), QStringLiteral("Wie ein USB-Adapter kurze Antworten N ms zurückhalten (volle Pakete zu 62 Zeichen gehen sofort)."), QStringLiteral("N")};
+    const QCommandLineOption paceInput{QStringLiteral("pace-input"), QStringLiteral("Auch die Zeichen des PCs millisekundengenau mit der Baudrate zustellen (für Messungen).")};
+    const QCommandLineOption memory{QStringLiteral("memory"), QStringLiteral("Den Einstellungsspeicher aus dieser Datei laden (wie --dump sie schreibt)."), QStringLiteral("Datei")};
+    const QCommandLineOption dump{QStringLiteral("dump"), QStringLiteral("Den Einstellungsspeicher beim Beenden in diese Datei schreiben."), QStringLiteral("Datei")};
+    const QCommandLineOption badSum{QStringLiteral("bad-sum"), QStringLiteral("Antwort N des Kürzels TAG mit falscher Prüfzahl senden."), QStringLiteral("TAG:N")};
+    const QCommandLineOption loseLast{QStringLiteral("lose-last-sfs"), QStringLiteral("Die letzte Schaltzeit nie senden.")};
+    const QCommandLineOption noAck{QStringLiteral("no-ack"), QStringLiteral("Übertragungsblock N annehmen, aber nicht quittieren."), QStringLiteral("n")};
+    const QCommandLineOption reject{QStringLiteral("reject"), QStringLiteral("Übertragungsblock N mit einem Fehler quittieren."), QStringLiteral("n")};
+    const QCommandLineOption drop{QStringLiteral("drop-record"), QStringLiteral("Datensatz N der Übertragung (insgesamt, oder den N-ten des Kürzels TAG) quittieren, ohne ihn zu speichern."), QStringLiteral("[TAG:]N")};
+    const QCommandLineOption noise{QStringLiteral("noise"), QStringLiteral("Jede Antwort beim Lesen, die eine Prüfzahl trägt, mit der Wahrscheinlichkeit P (0-1, aus --seed) mit falscher Prüfzahl senden."), QStringLiteral("P")};
+    const QCommandLineOption lateAck{QStringLiteral("late-ack"), QStringLiteral("Nach dem letzten Übertragungsblock eine verirrte Quittung vor die Antwort auf den nächsten Befehl setzen.")};
+    const QCommandLineOption daySeconds{QStringLiteral("day-seconds"), QStringLiteral("Ein simulierter Tag der Messwerte (Sonne, Temperaturen) dauert so viele Sekunden (Vorgabe 86400: er folgt der Uhr; Wolken, Böen und Schauer aus --seed)."), QStringLiteral("s"), QStringLiteral("86400")};
+
+    void addTo(QCommandLineParser& parser) const
+    {
+        parser.addOptions({device, link, kind, motors, times, identity, firmware, noSignal, baud, chunks, silentAfter,
+                           silentFor, garbage, corrupt, seed, verbose, dcf, logEntries, logBadCheck, logNoEnd, latency,
+                           paceInput, memory, dump, badSum, loseLast, noAck, reject, drop, noise, lateAck, daySeconds});
+    }
+};
+
+// What the command line asks for, read and checked.
+struct Options {
+    virelta_sim::Config config;
+    std::optional<QString> device;       // none: a pseudo-terminal of its own
+    QString linkPath;                    // empty: no symbolic link
+    std::optional<QString> memoryFile;   // none: the built-in memory
+    std::optional<QString> dumpFile;     // none: nothing written at the end
+    int baud = 0;
+    bool chunks = false;
+    bool paceInput = false;
+    int latencyMs = 0;
+    bool verbose = false;
+};
+
+// A command as one log line: CR and other control characters written out.
+std::string visible(const std::string& text)
+{
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\r') {
+            out += "\\r";
+        } else if (c < 0x20 || c == 0x7F || c == '\\') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+// "N" or "TAG:N": N from 1, TAG one the settings memory answers. A bare N
+// leaves tag empty.
+bool readTagged(const QString& text, std::string& tag, int& n)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() > 2)
+        return false;
+    bool ok = false;
+    n = parts.constLast().toInt(&ok);
+    tag = parts.size() == 2 ? parts[0].toStdString() : std::string();
+    return ok && n >= 1 && (parts.size() == 1 || virelta_sim::SettingsMemory::knownTag(tag));
+}
+
+// The controller's kind, identity, clock, logbook and weather. Returns the
+// exit code of a wrong value.
+std::optional<int> readController(const QCommandLineParser& parser, const OptionList& o, virelta_sim::Config& config)
+{
+    const QString kind = parser.value(o.kind);
+    if (kind == QLatin1String("conservatory"))
+        config.kind = virelta_sim::Kind::Conservatory;
+    else if (kind == QLatin1String("shading"))
+        config.kind = virelta_sim::Kind::Shading;
+    else if (kind == QLatin1String("plain"))
+        config.kind = virelta_sim::Kind::Plain;
+    else {
+        std::fprintf(stderr, "virelta-sim: unbekannte Art %s (conservatory, shading oder plain)\n", qPrintable(kind));
+        return 64;
+    }
+    config.identity = parser.isSet(o.identity)
+                          ? parser.value(o.identity).toLatin1().toStdString()
+                          : virelta_sim::makeIdentity(config.kind, parser.value(o.motors).toInt(),
+                                                      parser.value(o.times).toInt());
+    config.firmware = parser.value(o.firmware).toLatin1().toStdString();
+    config.timeSignal = !parser.isSet(o.noSignal);
+    config.startEpoch = static_cast<long long>(std::time(nullptr));
+    config.seed = parser.value(o.seed).toUInt();
+    if (parser.isSet(o.silentAfter))
+        config.faults.silentAfter = parser.value(o.silentAfter).toDouble();
+    if (parser.isSet(o.silentFor))
+        config.faults.silentFor = parser.value(o.silentFor).toDouble();
+    config.faults.garbage = parser.isSet(o.garbage);
+    config.faults.corruptEvery = parser.value(o.corrupt).toInt();
+    config.logbookEntries = std::clamp(parser.value(o.logEntries).toInt(), 0, static_cast<int>(virelta_sim::Logbook::kCapacity));
+    config.faults.logbook.badCheckAt = parser.value(o.logBadCheck).toInt();
+    config.faults.logbook.noEndFrame = parser.isSet(o.logNoEnd);
+    config.timeSignalSeconds = parser.value(o.dcf).toDouble();
+    config.clockAtStart = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+    bool daySecondsOk = false;
+    config.daySeconds = parser.value(o.daySeconds).toDouble(&daySecondsOk);
+    if (!daySecondsOk || config.daySeconds < 60)
+        return lumivox::wrongUsage(parser, QStringLiteral("--day-seconds erwartet eine Zahl von Sekunden ab 60"));
+    return std::nullopt;
+}
+
+// The faults of the settings memory and of the adapter. Returns the exit
+// code of a wrong value: a fault that silently does nothing would pass a
+// test it should fail.
+std::optional<int> readFaults(const QCommandLineParser& parser, const OptionList& o, Options& options)
+{
+    virelta_sim::MemoryFaults& memoryFaults = options.config.memoryFaults;
+    const auto refuse = [](const QCommandLineOption& option, const QString& value, const char* why) {
+        std::fprintf(stderr, "virelta-sim: --%s %s: %s\n", qPrintable(option.names().constFirst()), qPrintable(value), why);
+        return 64;
+    };
+    if (parser.isSet(o.badSum)) {
+        const QString value = parser.value(o.badSum);
+        if (!readTagged(value, memoryFaults.badSumTag, memoryFaults.badSumFrame) || memoryFaults.badSumTag.empty())
+            return refuse(o.badSum, value, "erwartet TAG:N, TAG ein Kürzel beim Lesen, N ab 1");
+        if (!virelta_sim::SettingsMemory::checkedTag(memoryFaults.badSumTag))
+            return refuse(o.badSum, value, "die Antworten dieses Kürzels tragen keine Prüfzahl");
+    }
+    memoryFaults.loseLastSchedule = parser.isSet(o.loseLast);
+    memoryFaults.noAckBlock = parser.value(o.noAck).toInt();
+    memoryFaults.rejectBlock = parser.value(o.reject).toInt();
+    if (parser.isSet(o.drop)) {
+        const QString value = parser.value(o.drop);
+        if (!readTagged(value, memoryFaults.dropRecordTag, memoryFaults.dropRecord))
+            return refuse(o.drop, value, "erwartet N oder TAG:N, TAG ein Kürzel beim Lesen, N ab 1");
+    }
+    if (parser.isSet(o.latency)) {
+        const QString value = parser.value(o.latency);
+        bool ok = false;
+        options.latencyMs = value.toInt(&ok);
+        if (!ok || options.latencyMs < 0 || options.latencyMs > 1000)
+            return refuse(o.latency, value, "erwartet Millisekunden von 0 bis 1000");
+    }
+    if (parser.isSet(o.noise)) {
+        const QString value = parser.value(o.noise);
+        bool ok = false;
+        memoryFaults.noise = value.toDouble(&ok);
+        if (!ok || !(memoryFaults.noise >= 0 && memoryFaults.noise <= 1))
+            return refuse(o.noise, value, "erwartet eine Wahrscheinlichkeit von 0 bis 1");
+    }
+    memoryFaults.lateAck = parser.isSet(o.lateAck);
+    return std::nullopt;
+}
+
+// Reads the command line into options. Returns the exit code when the
+// program ends here (--help, a wrong option or value).
+std::optional<int> readOptions(const QCoreApplication& app, Options& options)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Simulierte Virelta-Steuerung an einem Pseudo-Terminal."));
+    const OptionList o;
+    o.addTo(parser);
+    if (auto exitCode = lumivox::readCommandLine(parser, app.arguments()))
+        return exitCode;
+    if (auto exitCode = readController(parser, o, options.config))
+        return exitCode;
+    options.verbose = parser.isSet(o.verbose);
+    if (auto exitCode = readFaults(parser, o, options))
+        return exitCode;
+    if (parser.isSet(o.device))
+        options.device = parser.value(o.device);
+    options.linkPath = parser.value(o.link);
+    if (parser.isSet(o.memory))
+        options.memoryFile = parser.value(o.memory);
+    if (parser.isSet(o.dump))
+        options.dumpFile = parser.value(o.dump);
+    options.baud = parser.value(o.baud).toInt();
+    options.chunks = parser.isSet(o.chunks);
+    options.paceInput = parser.isSet(o.paceInput);
+    return std::nullopt;
 }
 
 void makeRaw(int fd, bool setSpeed)
@@ -88,187 +301,142 @@ bool openDevice(Line& line, const QString& device)
     return true;
 }
 
-// Sends the replies out: all at once, paced at a baud rate (ten bits a
-// character), or in random small chunks so a reader sees partial frames.
-class Pacer : public QObject {
-public:
-    static constexpr std::size_t kBacklog = 1 << 20;
+// Opens the line, lays the symbolic link to it and announces its path on
+// stdout. Returns the exit code when it cannot.
+std::optional<int> openLine(const Options& options, Line& line)
+{
+    const bool opened = options.device ? openDevice(line, *options.device) : openPseudoTerminal(line);
+    if (!opened) {
+        std::fprintf(stderr, "virelta-sim: Leitung kann nicht geöffnet werden: %s\n", std::strerror(errno));
+        return 1;
+    }
+    if (!options.linkPath.isEmpty()) {
+        QFile::remove(options.linkPath);
+        if (!QFile::link(line.path, options.linkPath)) {
+            std::fprintf(stderr, "virelta-sim: Link %s kann nicht angelegt werden\n", qPrintable(options.linkPath));
+            return 1;
+        }
+    }
+    std::printf("%s\n", qPrintable(line.path));
+    std::fflush(stdout);
+    return std::nullopt;
+}
 
-    Pacer(int fd, int baud, bool randomChunks, unsigned seed, bool precise = false)
-        : fd_(fd), baud_(baud), randomChunks_(randomChunks), random_(seed)
+bool loadMemory(const QString& path, virelta_sim::Controller& controller)
+{
+    QFile file(path);
+    int badLine = 0;
+    if (!file.open(QIODevice::ReadOnly) || !controller.memory().load(file.readAll().toStdString(), &badLine)) {
+        std::fprintf(stderr, "virelta-sim: Speicherdatei %s kann nicht geladen werden (Zeile %d)\n", qPrintable(file.fileName()), badLine);
+        return false;
+    }
+    return true;
+}
+
+void dumpMemory(const QString& path, virelta_sim::Controller& controller)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::fromStdString(controller.memory().dump())) < 0)
+        std::fprintf(stderr, "virelta-sim: Speicherdatei %s kann nicht geschrieben werden\n", qPrintable(file.fileName()));
+}
+
+// The controller on its line: what the PC sends goes in (XON and XOFF hold
+// the replies), the replies go out through the pacer.
+class Simulation {
+public:
+    Simulation(const Options& options, int fd, virelta_sim::Controller& controller)
+        : fd_(fd),
+          verbose_(options.verbose),
+          controller_(controller),
+          pacer_(fd, options.baud, options.chunks, options.config.seed, options.paceInput),
+          // With --pace-input the controller sees each character of the PC
+          // only when it would have arrived on a line at the baud rate.
+          inputBaud_(options.paceInput ? options.baud : 0),
+          inbox_([this](const std::string& bytes) { take(bytes); }, inputBaud_)
     {
-        connect(&timer_, &QTimer::timeout, this, [this] { flush(); });
-        timer_.setInterval(randomChunks_ ? 3 : precise ? 1 : 10);
-        if (precise)
-            timer_.setTimerType(Qt::PreciseTimer);
+        if (options.latencyMs > 0)
+            pacer_.setAdapterLatency(options.latencyMs);
         clock_.start();
     }
-    // Paced delivery to a function instead of the line (the PC's input).
-    Pacer(std::function<void(const std::string&)> sink, int baud)
-        : Pacer(-1, baud, false, 0, true)
-    {
-        sink_ = std::move(sink);
-    }
 
-    // A USB adapter between us and the PC: it passes on full packets at
-    // once and holds a short rest back for ms milliseconds (FTDI's latency
-    // timer).
-    void setAdapterLatency(int ms)
+    // The line has characters to read.
+    void readLine()
     {
-        latencyMs_ = ms;
-        adapterTimer_.setSingleShot(true);
-        adapterTimer_.setTimerType(Qt::PreciseTimer);
-        connect(&adapterTimer_, &QTimer::timeout, this, [this] { passOn(adapter_.size()); });
-    }
-
-    // What has not gone out yet is lost, as when the cable is pulled.
-    void drop()
-    {
-        adapter_.clear();
-        adapterTimer_.stop();
-        pending_.clear();
-        timer_.stop();
-        budget_ = 0;
-    }
-
-    void setHeld(bool held)
-    {
-        held_ = held;
-        if (!held_ && !pending_.empty())
-            send({});
-    }
-
-    void send(const std::string& bytes)
-    {
-        pending_ += bytes;
-        if (held_)
+        char bytes[512];
+        const ssize_t n = ::read(fd_, bytes, sizeof bytes);
+        if (n <= 0)
             return;
-        if (baud_ <= 0 && !randomChunks_) {
-            writeOut(pending_.size());
-            if (pending_.empty())
-                return;
+        // XOFF and XON from the PC hold and release what is being sent.
+        std::string input;
+        for (ssize_t i = 0; i < n; ++i) {
+            if (bytes[i] == kXoff || bytes[i] == kXon)
+                pacer_.setHeld(bytes[i] == kXoff);
+            else
+                input += bytes[i];
         }
-        if (!timer_.isActive()) {
-            clock_.restart();
-            timer_.start();
+        if (inputBaud_ > 0)
+            inbox_.send(input);
+        else
+            take(input);
+    }
+
+    // SIGUSR1 and the quitting signals are acted on here, outside the handler.
+    void followSignals(QCoreApplication& app)
+    {
+        if (toggleSilence) {
+            toggleSilence = 0;
+            controller_.setSilent(!controller_.forcedSilent());
+            if (controller_.forcedSilent())
+                pacer_.drop();
+            // From this line on the new state holds: tests wait for it.
+            std::printf("%s\n", controller_.forcedSilent() ? "silent" : "answering");
+            std::fflush(stdout);
         }
+        if (quitRequested)
+            app.quit();
     }
 
 private:
-    void flush()
+    void take(const std::string& input)
     {
-        if (held_) {
-            timer_.stop();
-            budget_ = 0;
-            return;
-        }
-        std::size_t allowed = pending_.size();
-        if (randomChunks_) {
-            allowed = std::uniform_int_distribution<std::size_t>(1, 40)(random_);
-        } else if (baud_ > 0) {
-            budget_ += clock_.nsecsElapsed() * 1e-9 * baud_ / 10.0;
-            clock_.restart();
-            allowed = static_cast<std::size_t>(budget_);
-            budget_ -= static_cast<double>(std::min(allowed, pending_.size()));
-        }
-        writeOut(std::min(allowed, pending_.size()));
-        if (pending_.empty()) {
-            timer_.stop();
-            budget_ = 0;
-        }
+        controller_.receive(input, clock_.elapsed() / 1000.0);
+        controller_.takeReceived();
+        const std::vector<std::string> commands = controller_.takeReceivedText();
+        if (verbose_)
+            for (const std::string& command : commands)
+                std::fprintf(stderr, "%.3f %s\n", clock_.elapsed() / 1000.0, visible(command).c_str());
+        if (controller_.hasOutput())
+            pacer_.send(controller_.takeOutput());
     }
-
-    void writeOut(std::size_t count)
-    {
-        if (count == 0)
-            return;
-        if (sink_) {
-            const std::string bytes = pending_.substr(0, count);
-            pending_.erase(0, count);
-            sink_(bytes);
-            return;
-        }
-        if (latencyMs_ > 0) {
-            if (adapter_.empty())
-                adapterTimer_.start(latencyMs_);
-            adapter_ += pending_.substr(0, count);
-            pending_.erase(0, count);
-            passOn(adapter_.size() / kPacket * kPacket);
-            return;
-        }
-        const ssize_t written = ::write(fd_, pending_.data(), count);
-        // A full line buffer is a reader that is behind: unpaced replies wait
-        // for it. Only a backlog nobody takes is lost, as on a real line
-        // without a listener.
-        if (written < 0 && errno == EAGAIN && pending_.size() < kBacklog)
-            return;
-        pending_.erase(0, written > 0 ? static_cast<std::size_t>(written) : count);
-    }
-
-    // Bytes the adapter holds go to the line, up to count of them.
-    void passOn(std::size_t count)
-    {
-        while (count > 0) {
-            const ssize_t written = ::write(fd_, adapter_.data(), count);
-            if (written <= 0)
-                break;
-            adapter_.erase(0, static_cast<std::size_t>(written));
-            count -= static_cast<std::size_t>(written);
-        }
-        if (adapter_.empty())
-            adapterTimer_.stop();
-        else if (!adapterTimer_.isActive())
-            adapterTimer_.start(latencyMs_);
-    }
-
-    // Payload bytes of one USB packet of an FTDI adapter.
-    static constexpr std::size_t kPacket = 62;
 
     int fd_;
-    int latencyMs_ = 0;
-    std::string adapter_;
-    QTimer adapterTimer_;
-    int baud_;
-    bool randomChunks_;
-    std::mt19937 random_;
-    std::string pending_;
-    QTimer timer_;
+    bool verbose_;
+    virelta_sim::Controller& controller_;
+    Pacer pacer_;
     QElapsedTimer clock_;
-    double budget_ = 0;
-    bool held_ = false;
-    std::function<void(const std::string&)> sink_;
+    int inputBaud_;
+    Pacer inbox_;
 };
 
-// A command as one log line: CR and other control characters written out.
-std::string visible(const std::string& text)
+// Answers on the line until a signal ends the program; its exit code.
+int run(QCoreApplication& app, const Options& options, const Line& line, virelta_sim::Controller& controller)
 {
-    std::string out;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '\r') {
-            out += "\\r";
-        } else if (c < 0x20 || c == 0x7F || c == '\\') {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            out += escaped;
-        } else {
-            out += ch;
-        }
-    }
-    return out;
+    Simulation simulation(options, line.fd, controller);
+    QSocketNotifier readable(line.fd, QSocketNotifier::Read);
+    QObject::connect(&readable, &QSocketNotifier::activated, &app, [&] { simulation.readLine(); });
+    QTimer signalPoll;
+    QObject::connect(&signalPoll, &QTimer::timeout, &app, [&] { simulation.followSignals(app); });
+    signalPoll.start(50);
+    return app.exec();
 }
 
-// "N" or "TAG:N": N from 1, TAG one the settings memory answers. A bare N
-// leaves tag empty.
-bool readTagged(const QString& text, std::string& tag, int& n)
+void closeLine(const Options& options, Line& line)
 {
-    const QStringList parts = text.split(QLatin1Char(':'));
-    if (parts.size() > 2)
-        return false;
-    bool ok = false;
-    n = parts.constLast().toInt(&ok);
-    tag = parts.size() == 2 ? parts[0].toStdString() : std::string();
-    return ok && n >= 1 && (parts.size() == 1 || virelta_sim::SettingsMemory::knownTag(tag));
+    if (!options.linkPath.isEmpty())
+        QFile::remove(options.linkPath);
+    if (line.heldSlave >= 0)
+        ::close(line.heldSlave);
+    ::close(line.fd);
 }
 
 }  // namespace
@@ -279,222 +447,20 @@ int main(int argc, char** argv)
     lumivox::setProgramIdentity("virelta-sim");
     lumivox::installGermanQtTranslations(app);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Simulierte Virelta-Steuerung an einem Pseudo-Terminal."));
-    const QCommandLineOption deviceOpt(QStringLiteral("device"), QStringLiteral("Diese serielle Schnittstelle statt eines Pseudo-Terminals benutzen."), QStringLiteral("Pfad"));
-    const QCommandLineOption linkOpt(QStringLiteral("link"), QStringLiteral("Pfad als symbolischen Link auf das Leitungsende anlegen (bleibt über Neustarts gleich)."), QStringLiteral("Pfad"));
-    const QCommandLineOption kindOpt(QStringLiteral("kind"), QStringLiteral("conservatory (Wintergarten, Vorgabe), shading (Beschattung) oder plain (ohne Sensoren)."), QStringLiteral("Art"), QStringLiteral("conservatory"));
-    const QCommandLineOption motorsOpt(QStringLiteral("motors"), QStringLiteral("Zahl der Motoren 1-8 (Vorgabe 8)."), QStringLiteral("n"), QStringLiteral("8"));
-    const QCommandLineOption timesOpt(QStringLiteral("times"), QStringLiteral("Schaltzeiten je Tag 1-8 (Vorgabe 8)."), QStringLiteral("n"), QStringLiteral("8"));
-    const QCommandLineOption identityOpt(QStringLiteral("identity"), QStringLiteral("Kennung; ersetzt --kind, --motors und --times."), QStringLiteral("Text"));
-    const QCommandLineOption firmwareOpt(QStringLiteral("firmware"), QStringLiteral("Firmware-Text (Vorgabe 5.509)."), QStringLiteral("Text"), QStringLiteral("5.509"));
-    const QCommandLineOption noSignalOpt(QStringLiteral("no-time-signal"), QStringLiteral("Das Datum 01.01.00 melden: noch kein DCF77-Zeitsignal empfangen."));
-    const QCommandLineOption baudOpt(QStringLiteral("baud"), QStringLiteral("Antworten mit dieser Baudrate senden; 0 sendet sofort (Vorgabe 9600)."), QStringLiteral("Baud"), QStringLiteral("9600"));
-    const QCommandLineOption chunksOpt(QStringLiteral("chunks"), QStringLiteral("Antworten in zufälligen kleinen Stücken senden."));
-    const QCommandLineOption latencyOpt(QStringLiteral("latency-ms"), QStringLiteral("Wie ein USB-Adapter kurze Antworten N ms zurückhalten (volle Pakete zu 62 Zeichen gehen sofort)."), QStringLiteral("N"));
-    const QCommandLineOption silentAfterOpt(QStringLiteral("silent-after"), QStringLiteral("Nach so vielen Sekunden nicht mehr antworten."), QStringLiteral("s"));
-    const QCommandLineOption silentForOpt(QStringLiteral("silent-for"), QStringLiteral("Nach so vielen stummen Sekunden wieder antworten."), QStringLiteral("s"));
-    const QCommandLineOption garbageOpt(QStringLiteral("garbage"), QStringLiteral("Zeichenmüll zwischen die Antworten senden."));
-    const QCommandLineOption corruptOpt(QStringLiteral("corrupt-every"), QStringLiteral("Jede n-te Antwort beschädigen."), QStringLiteral("n"));
-    const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Startwert der zufälligen Fehler und Stücke."), QStringLiteral("n"), QStringLiteral("1"));
-    const QCommandLineOption logEntriesOpt(QStringLiteral("log-entries"), QStringLiteral("Einträge im Logbuch beim Start (Vorgabe 250)."), QStringLiteral("n"), QStringLiteral("250"));
-    const QCommandLineOption logBadCheckOpt(QStringLiteral("log-bad-check"), QStringLiteral("Logbuch-Eintrag n mit falscher Prüfzahl senden."), QStringLiteral("n"));
-    const QCommandLineOption logNoEndOpt(QStringLiteral("log-no-end"), QStringLiteral("Kein Lesen des Logbuchs mit dem Ende-Eintrag abschließen."));
-    const QCommandLineOption verboseOpt(QStringLiteral("verbose"), QStringLiteral("Jeden empfangenen Befehl mit seinen Feldern auf stderr protokollieren (CR als \\r geschrieben)."));
-    const QCommandLineOption dcfOpt(QStringLiteral("dcf-seconds"), QStringLiteral("Den DCF-77 Empfangs-Indikator so viele Sekunden nach dem Start beenden (Vorgabe 30)."), QStringLiteral("s"), QStringLiteral("30"));
-    parser.addOptions({deviceOpt, linkOpt, kindOpt, motorsOpt, timesOpt, identityOpt, firmwareOpt, noSignalOpt, baudOpt,
-                       chunksOpt, silentAfterOpt, silentForOpt, garbageOpt, corruptOpt, seedOpt, verboseOpt, dcfOpt});
-    parser.addOptions({logEntriesOpt, logBadCheckOpt, logNoEndOpt});
-    const QCommandLineOption memoryOpt(QStringLiteral("memory"), QStringLiteral("Den Einstellungsspeicher aus dieser Datei laden (wie --dump sie schreibt)."), QStringLiteral("Datei"));
-    const QCommandLineOption dumpOpt(QStringLiteral("dump"), QStringLiteral("Den Einstellungsspeicher beim Beenden in diese Datei schreiben."), QStringLiteral("Datei"));
-    const QCommandLineOption badSumOpt(QStringLiteral("bad-sum"), QStringLiteral("Antwort N des Kürzels TAG mit falscher Prüfzahl senden."), QStringLiteral("TAG:N"));
-    const QCommandLineOption loseLastOpt(QStringLiteral("lose-last-sfs"), QStringLiteral("Die letzte Schaltzeit nie senden."));
-    const QCommandLineOption noAckOpt(QStringLiteral("no-ack"), QStringLiteral("Übertragungsblock N annehmen, aber nicht quittieren."), QStringLiteral("n"));
-    const QCommandLineOption rejectOpt(QStringLiteral("reject"), QStringLiteral("Übertragungsblock N mit einem Fehler quittieren."), QStringLiteral("n"));
-    const QCommandLineOption dropOpt(QStringLiteral("drop-record"), QStringLiteral("Datensatz N der Übertragung (insgesamt, oder den N-ten des Kürzels TAG) quittieren, ohne ihn zu speichern."), QStringLiteral("[TAG:]N"));
-    const QCommandLineOption noiseOpt(QStringLiteral("noise"), QStringLiteral("Jede Antwort beim Lesen, die eine Prüfzahl trägt, mit der Wahrscheinlichkeit P (0-1, aus --seed) mit falscher Prüfzahl senden."), QStringLiteral("P"));
-    const QCommandLineOption lateAckOpt(QStringLiteral("late-ack"), QStringLiteral("Nach dem letzten Übertragungsblock eine verirrte Quittung vor die Antwort auf den nächsten Befehl setzen."));
-    const QCommandLineOption paceInputOpt(QStringLiteral("pace-input"), QStringLiteral("Auch die Zeichen des PCs millisekundengenau mit der Baudrate zustellen (für Messungen)."));
-    parser.addOptions({latencyOpt, paceInputOpt, memoryOpt, dumpOpt, badSumOpt, loseLastOpt, noAckOpt, rejectOpt, dropOpt, noiseOpt, lateAckOpt});
-    const QCommandLineOption daySecondsOpt(QStringLiteral("day-seconds"), QStringLiteral("Ein simulierter Tag der Messwerte (Sonne, Temperaturen) dauert so viele Sekunden (Vorgabe 86400: er folgt der Uhr; Wolken, Böen und Schauer aus --seed)."), QStringLiteral("s"), QStringLiteral("86400"));
-    parser.addOption(daySecondsOpt);
-    if (auto exitCode = lumivox::readCommandLine(parser, app.arguments()))
+    Options options;
+    if (auto exitCode = readOptions(app, options))
         return *exitCode;
-
-    virelta_sim::Config config;
-    const QString kind = parser.value(kindOpt);
-    if (kind == QLatin1String("conservatory"))
-        config.kind = virelta_sim::Kind::Conservatory;
-    else if (kind == QLatin1String("shading"))
-        config.kind = virelta_sim::Kind::Shading;
-    else if (kind == QLatin1String("plain"))
-        config.kind = virelta_sim::Kind::Plain;
-    else {
-        std::fprintf(stderr, "virelta-sim: unbekannte Art %s (conservatory, shading oder plain)\n", qPrintable(kind));
-        return 64;
-    }
-    config.identity = parser.isSet(identityOpt)
-                          ? parser.value(identityOpt).toLatin1().toStdString()
-                          : virelta_sim::makeIdentity(config.kind, parser.value(motorsOpt).toInt(),
-                                                      parser.value(timesOpt).toInt());
-    config.firmware = parser.value(firmwareOpt).toLatin1().toStdString();
-    config.timeSignal = !parser.isSet(noSignalOpt);
-    config.startEpoch = static_cast<long long>(std::time(nullptr));
-    config.seed = parser.value(seedOpt).toUInt();
-    if (parser.isSet(silentAfterOpt))
-        config.faults.silentAfter = parser.value(silentAfterOpt).toDouble();
-    if (parser.isSet(silentForOpt))
-        config.faults.silentFor = parser.value(silentForOpt).toDouble();
-    config.faults.garbage = parser.isSet(garbageOpt);
-    config.faults.corruptEvery = parser.value(corruptOpt).toInt();
-    config.logbookEntries = std::clamp(parser.value(logEntriesOpt).toInt(), 0, static_cast<int>(virelta_sim::Logbook::kCapacity));
-    config.faults.logbook.badCheckAt = parser.value(logBadCheckOpt).toInt();
-    config.faults.logbook.noEndFrame = parser.isSet(logNoEndOpt);
-    config.timeSignalSeconds = parser.value(dcfOpt).toDouble();
-    config.clockAtStart = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
-    bool daySecondsOk = false;
-    config.daySeconds = parser.value(daySecondsOpt).toDouble(&daySecondsOk);
-    if (!daySecondsOk || config.daySeconds < 60)
-        return lumivox::wrongUsage(parser, QStringLiteral("--day-seconds erwartet eine Zahl von Sekunden ab 60"));
-    const bool verbose = parser.isSet(verboseOpt);
-    virelta_sim::MemoryFaults& memoryFaults = config.memoryFaults;
-    // A fault that silently does nothing would pass a test it should fail.
-    const auto refuse = [](const QCommandLineOption& option, const QString& value, const char* why) {
-        std::fprintf(stderr, "virelta-sim: --%s %s: %s\n", qPrintable(option.names().constFirst()), qPrintable(value), why);
-        return 64;
-    };
-    if (parser.isSet(badSumOpt)) {
-        const QString value = parser.value(badSumOpt);
-        if (!readTagged(value, memoryFaults.badSumTag, memoryFaults.badSumFrame) || memoryFaults.badSumTag.empty())
-            return refuse(badSumOpt, value, "erwartet TAG:N, TAG ein Kürzel beim Lesen, N ab 1");
-        if (!virelta_sim::SettingsMemory::checkedTag(memoryFaults.badSumTag))
-            return refuse(badSumOpt, value, "die Antworten dieses Kürzels tragen keine Prüfzahl");
-    }
-    memoryFaults.loseLastSchedule = parser.isSet(loseLastOpt);
-    memoryFaults.noAckBlock = parser.value(noAckOpt).toInt();
-    memoryFaults.rejectBlock = parser.value(rejectOpt).toInt();
-    if (parser.isSet(dropOpt)) {
-        const QString value = parser.value(dropOpt);
-        if (!readTagged(value, memoryFaults.dropRecordTag, memoryFaults.dropRecord))
-            return refuse(dropOpt, value, "erwartet N oder TAG:N, TAG ein Kürzel beim Lesen, N ab 1");
-    }
-    int latencyMs = 0;
-    if (parser.isSet(latencyOpt)) {
-        const QString value = parser.value(latencyOpt);
-        bool ok = false;
-        latencyMs = value.toInt(&ok);
-        if (!ok || latencyMs < 0 || latencyMs > 1000)
-            return refuse(latencyOpt, value, "erwartet Millisekunden von 0 bis 1000");
-    }
-    if (parser.isSet(noiseOpt)) {
-        const QString value = parser.value(noiseOpt);
-        bool ok = false;
-        memoryFaults.noise = value.toDouble(&ok);
-        if (!ok || !(memoryFaults.noise >= 0 && memoryFaults.noise <= 1))
-            return refuse(noiseOpt, value, "erwartet eine Wahrscheinlichkeit von 0 bis 1");
-    }
-    memoryFaults.lateAck = parser.isSet(lateAckOpt);
-
     Line line;
-    const bool opened = parser.isSet(deviceOpt) ? openDevice(line, parser.value(deviceOpt)) : openPseudoTerminal(line);
-    if (!opened) {
-        std::fprintf(stderr, "virelta-sim: Leitung kann nicht geöffnet werden: %s\n", std::strerror(errno));
+    if (auto exitCode = openLine(options, line))
+        return *exitCode;
+    installSignalHandlers();
+
+    virelta_sim::Controller controller(options.config);
+    if (options.memoryFile && !loadMemory(*options.memoryFile, controller))
         return 1;
-    }
-    QString linkPath = parser.value(linkOpt);
-    if (!linkPath.isEmpty()) {
-        QFile::remove(linkPath);
-        if (!QFile::link(line.path, linkPath)) {
-            std::fprintf(stderr, "virelta-sim: Link %s kann nicht angelegt werden\n", qPrintable(linkPath));
-            return 1;
-        }
-    }
-    std::printf("%s\n", qPrintable(line.path));
-    std::fflush(stdout);
-
-    struct sigaction action{};
-    action.sa_handler = onSignal;
-    sigaction(SIGUSR1, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
-
-    virelta_sim::Controller controller(config);
-    if (parser.isSet(memoryOpt)) {
-        QFile file(parser.value(memoryOpt));
-        int badLine = 0;
-        if (!file.open(QIODevice::ReadOnly) || !controller.memory().load(file.readAll().toStdString(), &badLine)) {
-            std::fprintf(stderr, "virelta-sim: Speicherdatei %s kann nicht geladen werden (Zeile %d)\n", qPrintable(file.fileName()), badLine);
-            return 1;
-        }
-    }
-    Pacer pacer(line.fd, parser.value(baudOpt).toInt(), parser.isSet(chunksOpt), config.seed, parser.isSet(paceInputOpt));
-    if (latencyMs > 0)
-        pacer.setAdapterLatency(latencyMs);
-    QElapsedTimer clock;
-    clock.start();
-
-    const auto take = [&](const std::string& input) {
-        controller.receive(input, clock.elapsed() / 1000.0);
-        controller.takeReceived();
-        const std::vector<std::string> commands = controller.takeReceivedText();
-        if (verbose)
-            for (const std::string& command : commands)
-                std::fprintf(stderr, "%.3f %s\n", clock.elapsed() / 1000.0, visible(command).c_str());
-        if (controller.hasOutput())
-            pacer.send(controller.takeOutput());
-    };
-    // With --pace-input the controller sees each character of the PC only
-    // when it would have arrived on a line at the baud rate.
-    const int inputBaud = parser.isSet(paceInputOpt) ? parser.value(baudOpt).toInt() : 0;
-    Pacer inbox([&](const std::string& bytes) { take(bytes); }, inputBaud);
-
-    QSocketNotifier readable(line.fd, QSocketNotifier::Read);
-    QObject::connect(&readable, &QSocketNotifier::activated, &app, [&] {
-        char bytes[512];
-        const ssize_t n = ::read(line.fd, bytes, sizeof bytes);
-        if (n <= 0)
-            return;
-        // XOFF and XON from the PC hold and release what is being sent.
-        std::string input;
-        for (ssize_t i = 0; i < n; ++i) {
-            if (bytes[i] == kXoff || bytes[i] == kXon)
-                pacer.setHeld(bytes[i] == kXoff);
-            else
-                input += bytes[i];
-        }
-        if (inputBaud > 0)
-            inbox.send(input);
-        else
-            take(input);
-    });
-
-    QTimer signalPoll;
-    QObject::connect(&signalPoll, &QTimer::timeout, &app, [&] {
-        if (toggleSilence) {
-            toggleSilence = 0;
-            controller.setSilent(!controller.forcedSilent());
-            if (controller.forcedSilent())
-                pacer.drop();
-            // From this line on the new state holds: tests wait for it.
-            std::printf("%s\n", controller.forcedSilent() ? "silent" : "answering");
-            std::fflush(stdout);
-        }
-        if (quitRequested)
-            app.quit();
-    });
-    signalPoll.start(50);
-
-    const int rc = app.exec();
-    if (parser.isSet(dumpOpt)) {
-        QFile file(parser.value(dumpOpt));
-        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::fromStdString(controller.memory().dump())) < 0)
-            std::fprintf(stderr, "virelta-sim: Speicherdatei %s kann nicht geschrieben werden\n", qPrintable(file.fileName()));
-    }
-    if (!linkPath.isEmpty())
-        QFile::remove(linkPath);
-    if (line.heldSlave >= 0)
-        ::close(line.heldSlave);
-    ::close(line.fd);
+    const int rc = run(app, options, line, controller);
+    if (options.dumpFile)
+        dumpMemory(*options.dumpFile, controller);
+    closeLine(options, line);
     return rc;
 }

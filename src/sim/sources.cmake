@@ -12,7 +12,7 @@ set_target_properties(virelta_sim_in_process PROPERTIES AUTOMOC ON)
 target_link_libraries(virelta_sim_in_process PUBLIC virelta_sim_engine lumivox_link)
 
 if(NOT WIN32)
-  add_executable(virelta-sim src/sim/main.cpp)
+  add_executable(virelta-sim src/sim/main.cpp src/sim/pacer.cpp)
   target_link_libraries(virelta-sim PRIVATE virelta_sim_engine lumivox_link)
 endif()
 # lumivox --demo where virelta-sim cannot run.

@@ -19,28 +19,32 @@ QLineEdit* readOnlyField(const QString& name, QWidget* parent)
     return field;
 }
 
-QGroupBox* temperatureGroup(QWidget* parent, const QString& caption, const QString& groupName,
-                            const QString& current, const QString& minimum, const QString& maximum)
+TemperatureFields temperatureGroup(QWidget* parent, const QString& caption, const QString& groupName,
+                                   const QString& current, const QString& minimum, const QString& maximum)
 {
-    auto* group = new QGroupBox(caption, parent);
-    group->setObjectName(groupName);
-    auto* form = new QFormLayout(group);
-    form->addRow(QStringLiteral("Aktuell:"), readOnlyField(current, group));
-    form->addRow(QStringLiteral("Min. (24h):"), readOnlyField(minimum, group));
-    form->addRow(QStringLiteral("Max. (24h):"), readOnlyField(maximum, group));
-    return group;
+    TemperatureFields built;
+    built.group = new QGroupBox(caption, parent);
+    built.group->setObjectName(groupName);
+    built.current = readOnlyField(current, built.group);
+    built.minimum = readOnlyField(minimum, built.group);
+    built.maximum = readOnlyField(maximum, built.group);
+    auto* form = new QFormLayout(built.group);
+    form->addRow(QStringLiteral("Aktuell:"), built.current);
+    form->addRow(QStringLiteral("Min. (24h):"), built.minimum);
+    form->addRow(QStringLiteral("Max. (24h):"), built.maximum);
+    return built;
 }
 
 }  // namespace
 
-QGroupBox* makeIndoorTemperatureGroup(QWidget* parent, const QString& s)
+TemperatureFields makeIndoorTemperatureGroup(QWidget* parent, const QString& s)
 {
     return temperatureGroup(parent, QStringLiteral("Innentemperatur"), QStringLiteral("GroupBoxInnentemperatur") + s,
                             QStringLiteral("IT_Aktuell") + s, QStringLiteral("IT_Min") + s,
                             QStringLiteral("IT_Max") + s);
 }
 
-QGroupBox* makeOutdoorTemperatureGroup(QWidget* parent, const QString& s)
+TemperatureFields makeOutdoorTemperatureGroup(QWidget* parent, const QString& s)
 {
     return temperatureGroup(parent, QStringLiteral("Außentemperatur"), QStringLiteral("GroupBoxAussentemperatur") + s,
                             QStringLiteral("AT_Aktuell") + s, QStringLiteral("AT_Min") + s,

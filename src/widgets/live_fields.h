@@ -6,15 +6,24 @@
 #include <QString>
 
 class QGroupBox;
+class QLineEdit;
 class QWidget;
 
 namespace lumivox {
 
+// A live temperature group and its three fields, as built.
+struct TemperatureFields {
+    QGroupBox* group = nullptr;
+    QLineEdit* minimum = nullptr;
+    QLineEdit* current = nullptr;
+    QLineEdit* maximum = nullptr;
+};
+
 // "Innentemperatur": IT_Aktuell<s>, IT_Min<s>, IT_Max<s> in the group
 // GroupBoxInnentemperatur<s>, which the link shows or hides by the
 // controller's features.
-QGroupBox* makeIndoorTemperatureGroup(QWidget* parent, const QString& suffix);
+TemperatureFields makeIndoorTemperatureGroup(QWidget* parent, const QString& suffix);
 // "Außentemperatur": AT_Aktuell<s>, AT_Min<s>, AT_Max<s>.
-QGroupBox* makeOutdoorTemperatureGroup(QWidget* parent, const QString& suffix);
+TemperatureFields makeOutdoorTemperatureGroup(QWidget* parent, const QString& suffix);
 
 }  // namespace lumivox

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <algorithm>
 
-#include "link/transfer_watch.h"
+#include "session/transfer_watch.h"
 #include "widgets/page_context.h"
 
 namespace lumivox {
@@ -43,8 +43,10 @@ TransferControls::TransferControls(PageContext& context, QProgressBar* bar, cons
 
 void TransferControls::lockAround(QWidget* root)
 {
-    for (QWidget* child : root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child == cancel_ || child == bar_)
+    const QObjectList children = root->children();   // a copy: disabling may run handlers
+    for (QObject* object : children) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child || child == cancel_ || child == bar_)
             continue;
         if (child->isAncestorOf(cancel_))
             lockAround(child);

@@ -3,23 +3,22 @@
 
 #include <QObject>
 #include <QString>
-#include <array>
-
-class QCheckBox;
 
 namespace lumivox {
 
-class TVirelta;
+class AutomationEditors;
+class PageContext;
+class ScheduleEditor;
+struct FileDialogSetup;
 
 class FileActions : public QObject {
     Q_OBJECT
 public:
-    explicit FileActions(TVirelta& window);
+    // The buttons are the switching-time page's (its face); the dialog
+    // setups are read at each click, so they may be filled after this.
+    FileActions(PageContext& context, ScheduleEditor& schedule, AutomationEditors& automation,
+                const FileDialogSetup& saveDialog, const FileDialogSetup& openDialog);
 
-    // The 32 group boxes into the model's masks and back; the transfers
-    // use them too.
-    void packGroupMasks();
-    void unpackGroupMasks();
     // Loads a settings file as the open button does after its dialog.
     void loadFile(const QString& path);
 
@@ -27,12 +26,16 @@ public slots:
     void SaveToDisk_ButtonClick();
     void Read_From_DiskClick();
 
-private:
-    // CheckBox1 .. CheckBox32 of the group page, or nothing while that page
-    // does not exist; the model's masks are then the only copy.
-    std::array<QCheckBox*, 32> groupBoxes() const;
+signals:
+    // The settings are now those of this file: the title names it.
+    void fileNamed(const QString& path);
 
-    TVirelta& window_;
+private:
+    PageContext& context_;
+    ScheduleEditor& schedule_;
+    AutomationEditors& automation_;
+    const FileDialogSetup& saveDialog_;
+    const FileDialogSetup& openDialog_;
 };
 
 }  // namespace lumivox

@@ -1,23 +1,26 @@
 #include "window/link_view.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QAbstractItemView>
+#include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QTimer>
+#include <iterator>
 #include <utility>
 
 #include "core/text.h"
-#include "link/live_values.h"
-#include "link/port_file.h"
-#include "link/port_problem.h"
-#include "link/serial_devices.h"
+#include "protocol/live_values.h"
+#include "serial/port_file.h"
+#include "serial/port_problem.h"
+#include "serial/serial_devices.h"
+#include "widgets/dialogs.h"
+#include "widgets/page_context.h"
 #include "widgets/widgets.h"
-#include "window/main_window.h"
 
 namespace lumivox {
 
@@ -34,90 +37,69 @@ bool heating(const DeviceFeatures& f) { return f.Heating(); }
 bool groupControl(const DeviceFeatures& f) { return f.GroupControl; }
 bool pushButton(const DeviceFeatures& f) { return f.PushButtonAutomatic; }
 
-struct Shown {
-    const char* name;
+struct ShownPage {
+    QWidget* LinkWindowFace::*page;
     Rule when;
 };
 
-constexpr Shown kPages[] = {
-    {"Beschattung_Maske", sensors},
-    {"Wind_Regen_Maske", sensors},
-    {"Wintergarten_Maske", conservatory},
-    {"Heizung_Maske", heating},
+constexpr ShownPage kPages[] = {
+    {.page = &LinkWindowFace::shadingPage, .when = sensors},
+    {.page = &LinkWindowFace::windRainPage, .when = sensors},
+    {.page = &LinkWindowFace::conservatoryPage, .when = conservatory},
+    {.page = &LinkWindowFace::heatingPage, .when = heating},
 };
 
-constexpr Shown kControls[] = {
-    {"Heiz_Hysterese", heating},
-    {"Heiz_Hysterese_Label", heating},
-    {"FeuchteSteuerung", conservatory},
-    {"RelF_Liste", conservatory},
-    {"RelF_Label_7", conservatory},
-    {"GroupBox_SensorTypen", sensors},
-    {"GroupBox_AlarmSetUp", sensors},
-    {"GroupBox_WintergStrg", conservatory},
-    {"GroupBox_GZS", groupControl},
-    {"GroupBoxInnentemperatur", conservatory},
-    {"GroupBoxInnentemperatur2", conservatory},
-    {"GroupBox_Tast_Automatik", pushButton},
-    {"Tast_Label2", pushButton},
-    {"Tast_Liste", pushButton},
-    {"AktivesProfil", conservatory},
-    {"Profil_Kopieren", conservatory},
+struct ShownControl {
+    QWidget* AutomationFace::*control;
+    Rule when;
 };
 
-// The live fields, on every page that shows them.
+constexpr ShownControl kControls[] = {
+    {.control = &AutomationFace::heatingHysteresis, .when = heating},
+    {.control = &AutomationFace::heatingHysteresisLabel, .when = heating},
+    {.control = &AutomationFace::humidityGroup, .when = conservatory},
+    {.control = &AutomationFace::humidityList, .when = conservatory},
+    {.control = &AutomationFace::humidityListHeader, .when = conservatory},
+    {.control = &AutomationFace::sensorTypes, .when = sensors},
+    {.control = &AutomationFace::alarmSetUp, .when = sensors},
+    {.control = &AutomationFace::conservatorySettings, .when = conservatory},
+    {.control = &AutomationFace::groupControl, .when = groupControl},
+    {.control = &AutomationFace::indoorGroup, .when = conservatory},
+    {.control = &AutomationFace::indoorGroup2, .when = conservatory},
+    {.control = &AutomationFace::pushButtonGroup, .when = pushButton},
+    {.control = &AutomationFace::pushButtonListHeader, .when = pushButton},
+    {.control = &AutomationFace::pushButtonList, .when = pushButton},
+    {.control = &AutomationFace::activeProfile, .when = conservatory},
+    {.control = &AutomationFace::copyProfile, .when = conservatory},
+};
+
+// Which text of the live display each live value's fields show.
 struct LiveField {
-    std::array<const char*, 3> names;
+    LiveValue value;
     std::string LiveDisplay::*text;
 };
 
-const LiveField kLiveFields[] = {
-    {{"IT_Aktuell", "IT_Aktuell2", "IT_Aktuell3"}, &LiveDisplay::indoorCurrent},
-    {{"IT_Min", "IT_Min2", "IT_Min3"}, &LiveDisplay::indoorMin},
-    {{"IT_Max", "IT_Max2", "IT_Max3"}, &LiveDisplay::indoorMax},
-    {{"AT_Aktuell", "AT_Aktuell2", "AT_Aktuell3"}, &LiveDisplay::outdoorCurrent},
-    {{"AT_Min", "AT_min2", "AT_Min3"}, &LiveDisplay::outdoorMin},
-    {{"AT_Max", "AT_Max2", "AT_Max3"}, &LiveDisplay::outdoorMax},
-    {{"AktWind"}, &LiveDisplay::wind},
-    {{"MaxWind"}, &LiveDisplay::maxWind},
-    {{"AlarmStatus"}, &LiveDisplay::alarm},
-    {{"RegenStatus"}, &LiveDisplay::rain},
-    {{"RelFeuchte"}, &LiveDisplay::humidity},
-    {{"BA_LuxAktuell", "DM_LuxAktuell", "DA_LuxAktuell"}, &LiveDisplay::brightness},
+constexpr LiveField kLiveFields[] = {
+    {.value = LiveValue::IndoorCurrent, .text = &LiveDisplay::indoorCurrent},
+    {.value = LiveValue::IndoorMin, .text = &LiveDisplay::indoorMin},
+    {.value = LiveValue::IndoorMax, .text = &LiveDisplay::indoorMax},
+    {.value = LiveValue::OutdoorCurrent, .text = &LiveDisplay::outdoorCurrent},
+    {.value = LiveValue::OutdoorMin, .text = &LiveDisplay::outdoorMin},
+    {.value = LiveValue::OutdoorMax, .text = &LiveDisplay::outdoorMax},
+    {.value = LiveValue::Wind, .text = &LiveDisplay::wind},
+    {.value = LiveValue::MaxWind, .text = &LiveDisplay::maxWind},
+    {.value = LiveValue::Alarm, .text = &LiveDisplay::alarm},
+    {.value = LiveValue::Rain, .text = &LiveDisplay::rain},
+    {.value = LiveValue::Humidity, .text = &LiveDisplay::humidity},
+    {.value = LiveValue::Brightness, .text = &LiveDisplay::brightness},
 };
-
-// Controls found by name elsewhere in this file.
-constexpr const char* kOtherControls[] = {"KeineVerbindung_Label", "URL_Label", "Label21", "ProgressBar",
-                                          "Combo_PortNum", "WindProgressBar", "Send_Button_WS", "Read_Button_WS",
-                                          "Send_Button_RS", "Read_Button_RS"};
-
-constexpr const char* kLogbookButtons[] = {"Logbuch_Button", "Logbuch_Anfang", "Logbuch_save_Button",
-                                           "Logbuch_Loeschen"};
+static_assert(std::size(kLiveFields) == kLiveValueCount, "every live value has its text");
 
 const QString kNoDeviceText = QStringLiteral("kein Ger\u00e4t");
 
 const QString kPortFileMessage = QStringLiteral("    Kann Initialisierungs-File nicht schreiben    ");
 
-// Line edits and labels both show live texts.
-void setControlText(const TVirelta& window, const char* name, const QString& text)
-{
-    QWidget* w = control(&window, QString::fromLatin1(name));
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
-        edit->setText(text);
-    else if (auto* label = qobject_cast<QLabel*>(w))
-        label->setText(text);
-}
-
-void setShown(const TVirelta& window, const char* name, bool shown)
-{
-    if (QWidget* w = control(&window, QString::fromLatin1(name)))
-        w->setVisible(shown);
-}
-
-QComboBox* portSelector(const TVirelta& window)
-{
-    return control<QComboBox>(&window, QStringLiteral("Combo_PortNum"));
-}
+const QString kLineFailureText = QStringLiteral("Fehler RS232");
 
 // What is behind a COM number, shown beside it in the opened list.
 constexpr int kDeviceRole = Qt::UserRole + 1;
@@ -146,47 +128,51 @@ protected:
 
 LinkView::PortFactory& LinkView::portFactory()
 {
-    static PortFactory factory = [] { return std::unique_ptr<LinePort>(std::make_unique<SerialLinePort>()); };
+    static PortFactory factory = [] {
+        auto port = std::make_unique<SerialLinePort>();
+        // A just-plugged adapter that is still busy is retried on a timer:
+        // the window keeps painting meanwhile.
+        port->setRetriesInBackground(true);
+        return std::unique_ptr<LinePort>(std::move(port));
+    };
     return factory;
 }
 
-LinkView::LinkView(TVirelta& window)
-    : window_(window),
-      link_(std::make_unique<ControllerLink>(window.model(), portFactory()())),
-      live_(std::make_unique<LiveCommands>(*link_))
+LinkView::LinkView(ControllerLink& link, LiveCommands& live, Dialogs& dialogs, const PageContext& context,
+                   const LinkWindowFace& window, const ScheduleFace& schedule, const AutomationFace& automation,
+                   const QList<QPushButton*>& logbookButtons)
+    : link_(link),
+      live_(live),
+      dialogs_(dialogs),
+      context_(context),
+      window_(window),
+      schedule_(schedule),
+      automation_(automation),
+      logbookButtons_(logbookButtons)
 {
-    connect(link_.get(), &ControllerLink::panelChanged, this, [this](int panel, const QString& text) {
-        PanelStatusBar* bar = window_.statusBar1();
-        // Texts from the line: a control character must not break the line.
-        const QString shown = withVisibleControls(text);
-        bar->setPanelText(panel, shown);
-        // A narrow window clips the panels; the whole text stays at hand.
-        // A tooltip that looks like markup is shown as markup: escape it.
-        if (QLabel* label = bar->panel(panel))
-            label->setToolTip(Qt::mightBeRichText(shown)
-                                  ? QStringLiteral("<p style='white-space:pre'>%1</p>").arg(shown.toHtmlEscaped())
-                                  : shown);
+    connect(&link_, &ControllerLink::panelChanged, this, &LinkView::showPanel);
+    connect(&link_, &ControllerLink::liveValuesReceived, this, &LinkView::showLiveValues);
+    connect(&link_, &ControllerLink::lineError, this, [this] {
+        schedule_.lineFailure->setText(kLineFailureText);
+        lineFailureShown_ = true;
     });
-    connect(link_.get(), &ControllerLink::liveValuesReceived, this, &LinkView::showLiveValues);
-    connect(link_.get(), &ControllerLink::lineError, this, [this] {
-        if (auto* label = control<QLabel>(&window_, QStringLiteral("Label21")))
-            label->setText(QStringLiteral("Fehler RS232"));
+    connect(&link_, &ControllerLink::linkRestored, this, [this] {
+        // The fault's text goes once the controller answers again.
+        if (lineFailureShown_)
+            schedule_.lineFailure->clear();
+        lineFailureShown_ = false;
     });
-    connect(link_.get(), &ControllerLink::linkRestored, this, [this] {
-        if (auto* label = control<QLabel>(&window_, QStringLiteral("Label21")))
-            if (label->text() == QStringLiteral("Fehler RS232"))
-                label->clear();
-    });
-    connect(link_.get(), &ControllerLink::countersChanged, this, [this] {
-        if (!link_->state().DownloadActive)
+    connect(&link_, &ControllerLink::countersChanged, this, [this] {
+        if (!link_.state().DownloadActive)
             return;
-        if (auto* bar = control<QProgressBar>(&window_, QStringLiteral("ProgressBar")))
-            bar->setValue(static_cast<int>(std::min<long long>(link_->state().RxDCount, bar->maximum())));
+        QProgressBar* bar = schedule_.progress;
+        bar->setValue(static_cast<int>(std::min<long long>(link_.state().RxDCount, bar->maximum())));
     });
-    if (QComboBox* combo = portSelector(window_)) {
-        connect(combo, &QComboBox::activated, this, &LinkView::Combo_PortNumChange);
-        combo->setItemDelegate(new PortItemDelegate(combo));
-    }
+    // An open that went on in the background and failed after all says why,
+    // as an open that failed at once does.
+    connect(&link_, &ControllerLink::openFailed, this, [this] { reportOpenFailure(link_.comPort()); });
+    connect(schedule_.portSelector, &QComboBox::activated, this, &LinkView::Combo_PortNumChange);
+    schedule_.portSelector->setItemDelegate(new PortItemDelegate(schedule_.portSelector));
     deviceWatch_ = new QTimer(this);
     deviceWatch_->setInterval(kDeviceWatchMs);
     connect(deviceWatch_, &QTimer::timeout, this, &LinkView::refreshPortList);
@@ -194,66 +180,70 @@ LinkView::LinkView(TVirelta& window)
 
 LinkView::~LinkView() = default;
 
-QStringList LinkView::pageNames()
+void LinkView::showPanel(int panel, const QString& text)
 {
-    QStringList names;
-    for (const Shown& page : kPages)
-        names << QString::fromLatin1(page.name);
-    return names;
+    PanelStatusBar* bar = window_.statusBar;
+    // Texts from the line: a control character must not break the line.
+    const QString shown = withVisibleControls(text);
+    bar->setPanelText(panel, shown);
+    QLabel* label = bar->panel(panel);
+    if (!label)
+        return;
+    // A narrow window clips the panels; the whole text stays at hand.
+    // A tooltip that looks like markup is shown as markup: escape it.
+    const bool markup = Qt::mightBeRichText(shown);
+    QString tip = markup ? QStringLiteral("<p style='white-space:pre'>%1</p>").arg(shown.toHtmlEscaped()) : shown;
+    const QString& hint = panelHints_[static_cast<std::size_t>(panel)];
+    if (!hint.isEmpty())
+        tip = tip.isEmpty() ? hint : markup ? tip + QStringLiteral("<p>%1</p>").arg(hint) : tip + QLatin1Char('\n') + hint;
+    label->setToolTip(tip);
 }
 
-QStringList LinkView::controlNames()
+void LinkView::setPanelHint(Panel panel, const QString& hint)
 {
-    QStringList names;
-    for (const Shown& c : kControls)
-        names << QString::fromLatin1(c.name);
-    for (const LiveField& f : kLiveFields)
-        for (const char* name : f.names)
-            if (name)
-                names << QString::fromLatin1(name);
-    for (const char* name : kOtherControls)
-        names << QString::fromLatin1(name);
-    return names;
-}
-
-QStringList LinkView::logbookButtonNames()
-{
-    QStringList names;
-    for (const char* name : kLogbookButtons)
-        names << QString::fromLatin1(name);
-    return names;
+    panelHints_[static_cast<std::size_t>(panel)] = hint;
+    showPanel(static_cast<int>(panel), link_.panel(panel));
 }
 
 void LinkView::resetRunFlags()
 {
-    link_->resetRunFlags();
+    link_.resetRunFlags();
+}
+
+void LinkView::showPortInUse()
+{
+    schedule_.portSelector->setCurrentIndex(link_.comPort() - 1);
 }
 
 void LinkView::openPortAtStartUp()
 {
     const int n = demo_ ? 1 : readPortFile(portFilePath());
     if (!demo_)
-        link_->rememberAdapter(n, QString::fromStdString(readPortAdapter(portFilePath())));
-    if (QComboBox* combo = portSelector(window_))
-        combo->setCurrentIndex(n - 1);
-    showPortDevices();
+        link_.rememberAdapter(n, QString::fromStdString(readPortAdapter(portFilePath())));
+    schedule_.portSelector->setCurrentIndex(n - 1);
+    bool opened = false;
+    {
+        // Listing the ports and opening one look at the devices four times,
+        // each a walk through every terminal in sysfs: a quarter of the start.
+        const SerialDeviceSnapshot oneLook;
+        showPortDevices();
+        opened = link_.openComPort(n);
+    }
     deviceWatch_->start();
-    if (!link_->openComPort(n))
+    if (!opened)
         reportOpenFailure(n);
 }
 
 void LinkView::showPortDevices()
 {
-    QComboBox* combo = portSelector(window_);
-    if (!combo)
-        return;
+    QComboBox* combo = schedule_.portSelector;
     const QList<SerialDevice> listed = listSerialDevices();
     listedDevices_.clear();
     for (const SerialDevice& d : listed) {
         listedDevices_ << d.identity() + QLatin1Char('=') + d.path;
         noteDeviceSeen(d.path);
     }
-    const QStringList devices = link_->comDevices();
+    const QStringList devices = link_.comDevices();
     for (int i = 0; i < std::min<int>(combo->count(), kComPorts); ++i) {
         const QString& path = devices.at(i);
         QString label = path;
@@ -282,50 +272,46 @@ void LinkView::refreshPortList()
 
 void LinkView::chooseTypedDevice()
 {
-    QComboBox* combo = portSelector(window_);
 #ifdef Q_OS_WIN
     const QString question = QStringLiteral("Name der seriellen Schnittstelle (etwa COM23):");
 #else
     const QString question =
         QStringLiteral("Ger\u00e4tepfad der seriellen Schnittstelle (etwa /dev/serial/by-id/\u2026 oder /dev/ttyUSB0):");
 #endif
-    const QString path =
-        window_.dialogs().askText(QStringLiteral("Schnittstelle"), question, link_->comDevice(link_->comPort()));
+    const QString path = dialogs_.askText(QStringLiteral("Schnittstelle"), question, link_.comDevice(link_.comPort()));
     if (path.isEmpty()) {
-        if (combo)
-            combo->setCurrentIndex(link_->comPort() - 1);
+        showPortInUse();
         return;
     }
     // The first number with nothing behind it, else the last one; on
     // Windows, where every number has its port, COM1 ... COM16 are their own.
-    const QStringList devices = link_->comDevices();
+    const QStringList devices = link_.comDevices();
     int n = kComPorts;
     for (int i = 0; i < kComPorts; ++i)
         if (devices.at(i).isEmpty() || devices.at(i).compare(path, Qt::CaseInsensitive) == 0) {
             n = i + 1;
             break;
         }
-    link_->setComDevice(n, path);
-    if (combo)
-        combo->setCurrentIndex(n - 1);
+    link_.setComDevice(n, path);
+    schedule_.portSelector->setCurrentIndex(n - 1);
     showPortDevices();
-    if (!link_->changePort(n))
+    if (!link_.changePort(n))
         reportOpenFailure(n);
 }
 
 void LinkView::useDemoDevice(const QString& device)
 {
     demo_ = true;
-    link_->setComDevice(1, device);
-    link_->setWritesPortFile(false);
+    link_.setComDevice(1, device);
+    link_.setWritesPortFile(false);
 }
 
 void LinkView::demoDeviceMoved(const QString& device)
 {
-    link_->setComDevice(1, device);
+    link_.setComDevice(1, device);
     showPortDevices();
-    if (link_->comPort() == 1)
-        link_->openComPort(1);
+    if (link_.comPort() == 1)
+        link_.openComPort(1);
 }
 
 void LinkView::Combo_PortNumChange(int index)
@@ -337,28 +323,26 @@ void LinkView::Combo_PortNumChange(int index)
     const int n = index + 1;
     if (n < 1 || n > kComPorts) {
         // Refused: the selector goes back to the port in use.
-        if (QComboBox* combo = portSelector(window_))
-            combo->setCurrentIndex(link_->comPort() - 1);
-        window_.dialogs().error(QStringLiteral("Ung\u00fcltige Schnittstelle"));
+        showPortInUse();
+        dialogs_.error(QStringLiteral("Ung\u00fcltige Schnittstelle"));
         return;
     }
     // An adapter may have come or gone since the list was filled.
     showPortDevices();
-    if (!link_->changePort(n))
+    if (!link_.changePort(n))
         reportOpenFailure(n);
 }
 
 void LinkView::reportOpenFailure(int port)
 {
-    const QString device = link_->comDevice(port);
-    window_.dialogs().error(QStringLiteral("COM %1 (%2): %3")
-                                .arg(QString::number(port), device.isEmpty() ? kNoDeviceText : device,
-                                     link_->openError()));
+    const QString device = link_.comDevice(port);
+    dialogs_.error(QStringLiteral("COM %1 (%2): %3")
+                       .arg(QString::number(port), device.isEmpty() ? kNoDeviceText : device, link_.openError()));
 }
 
 void LinkView::Timer1Timer()
 {
-    const ControllerLink::TickResult result = link_->pollTick();
+    const ControllerLink::TickResult result = link_.pollTick();
     switch (result.tick) {
     case ControllerLink::Tick::Suspended:
         break;
@@ -366,17 +350,16 @@ void LinkView::Timer1Timer()
         showLinkDown();
         break;
     case ControllerLink::Tick::BadIdentity:
-        return;   // reported in panel 5; the next tick tries again
+        return;   // reported in the failure panel; the next tick tries again
     case ControllerLink::Tick::Unsupported:
-        window_.timer1()->stop();
-        window_.dialogs().error(fromWindows1252(kUnsupportedControllerMessage));
-        window_.close();
-        QCoreApplication::exit(0);
+        window_.poll->stop();
+        dialogs_.error(fromWindows1252(kUnsupportedControllerMessage));
+        emit controllerUnsupported();
         return;
     case ControllerLink::Tick::Up:
-        applyFeatures(link_->features());
+        applyFeatures(link_.features());
         if (result.portFileFailed)
-            window_.dialogs().error(kPortFileMessage);
+            dialogs_.error(kPortFileMessage);
         break;
     }
     animateDot();
@@ -384,62 +367,59 @@ void LinkView::Timer1Timer()
 
 void LinkView::Timer3Timer()
 {
-    link_->watchdogTick();
+    link_.watchdogTick();
 }
 
 void LinkView::DCF77_LED_TimerTimer()
 {
-    live_->timeSignalTick();
+    live_.timeSignalTick();
 }
 
 void LinkView::showLinkDown()
 {
-    setShown(window_, "KeineVerbindung_Label", true);
+    window_.noLink->show();
     setLogbookButtonsEnabled(false);
 }
 
 void LinkView::setLogbookButtonsEnabled(bool on)
 {
-    for (const char* name : kLogbookButtons)
-        if (QWidget* w = control(&window_, QString::fromLatin1(name)))
-            w->setEnabled(on);
+    for (QPushButton* button : logbookButtons_)
+        button->setEnabled(on);
 }
 
 void LinkView::applyFeatures(const DeviceFeatures& f)
 {
-    for (const Shown& page : kPages)
-        window_.setPageVisible(QString::fromLatin1(page.name), page.when(f));
-    setShown(window_, "KeineVerbindung_Label", false);
+    for (const ShownPage& shown : kPages)
+        window_.pages->setTabVisible(window_.pages->indexOf(window_.*shown.page), shown.when(f));
+    window_.noLink->hide();
 
     showTransferButtons();
     setLogbookButtonsEnabled(true);
 
-    for (const Shown& c : kControls)
-        setShown(window_, c.name, c.when(f));
-    if (auto* url = control<QLabel>(&window_, QStringLiteral("URL_Label")))
-        url->setText(f.Conservatory ? kConservatoryUrl : kRollerShutterUrl);
+    for (const ShownControl& shown : kControls)
+        (automation_.*shown.control)->setVisible(shown.when(f));
+    window_.url->setText(f.Conservatory ? kConservatoryUrl : kRollerShutterUrl);
 }
 
 void LinkView::showTransferButtons()
 {
     // Both pairs sit on the same spot; the controller's kind picks the pair.
-    const char* shownPair[] = {"Send_Button_WS", "Read_Button_WS"};
-    const char* hiddenPair[] = {"Send_Button_RS", "Read_Button_RS"};
-    if (!link_->features().Conservatory)
+    QPushButton* shownPair[] = {schedule_.downloadConservatory, schedule_.uploadConservatory};
+    QPushButton* hiddenPair[] = {schedule_.downloadShutters, schedule_.uploadShutters};
+    if (!link_.features().Conservatory)
         std::swap(shownPair, hiddenPair);
-    for (const char* name : shownPair)
-        if (QWidget* w = control(&window_, QString::fromLatin1(name))) {
-            w->setEnabled(true);
-            w->show();
-        }
-    for (const char* name : hiddenPair)
-        setShown(window_, name, false);
+    for (QPushButton* button : shownPair) {
+        button->setEnabled(true);
+        button->show();
+    }
+    for (QPushButton* button : hiddenPair)
+        button->hide();
 }
 
 void LinkView::animateDot()
 {
-    ShapeWidget* dot = window_.dot();
-    if (!link_->linkUp()) {
+    ShapeWidget* dot = window_.dot;
+    if (!link_.linkUp()) {
         dot->setColor(Qt::red);
         return;
     }
@@ -454,18 +434,16 @@ void LinkView::animateDot()
 
 void LinkView::showLiveValues(const PayloadNumbers& numbers)
 {
-    const LiveDisplay d = liveDisplay(numbers, window_.pageContext().LuxMittel, link_->features().hasSensors());
+    const LiveDisplay d = liveDisplay(numbers, context_.LuxMittel, link_.features().hasSensors());
     for (const LiveField& f : kLiveFields) {
         const QString text = fromWindows1252(d.*f.text);
-        for (const char* name : f.names)
-            if (name)
-                setControlText(window_, name, text);
+        for (QLineEdit* field : automation_.fields(f.value))
+            field->setText(text);
     }
-    if (auto* bar = control<QProgressBar>(&window_, QStringLiteral("WindProgressBar"))) {
-        bar->setRange(0, 100);
-        bar->setValue(d.windBarValue);
-        bar->setVisible(d.windBarVisible);
-    }
+    QProgressBar* bar = automation_.windBar;
+    bar->setRange(0, 100);
+    bar->setValue(d.windBarValue);
+    bar->setVisible(d.windBarVisible);
 }
 
 }  // namespace lumivox

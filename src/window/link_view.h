@@ -1,27 +1,57 @@
 #pragma once
-// Connects the controller link to the window: port selector, timers, status
-// panels, live values, feature-dependent pages and groups. The logic lives in
-// ControllerLink; this class only shows it on the controls, found by name.
+// Shows the controller link on the window: port selector, status panels,
+// live values, feature-dependent pages and groups, the transfer and logbook
+// buttons. The logic lives in ControllerLink; this class only shows it, on
+// the controls the pages' faces hand it.
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
 
-#include "link/controller_link.h"
-#include "link/live_commands.h"
+#include "automation/automation_face.h"
+#include "protocol/controller_link.h"
+#include "schedule/schedule_editor.h"
+#include "session/live_commands.h"
 
+class QLabel;
+class QPushButton;
+class QTabWidget;
 class QTimer;
 
 namespace lumivox {
 
-class TVirelta;
+class Dialogs;
+class PageContext;
+class PanelStatusBar;
+class ShapeWidget;
+
+// The window's own parts the link shows itself on.
+struct LinkWindowFace {
+    QTabWidget* pages = nullptr;
+    // The pages a controller's features show or hide.
+    QWidget* shadingPage = nullptr;        // Beschattung_Maske
+    QWidget* windRainPage = nullptr;       // Wind_Regen_Maske
+    QWidget* conservatoryPage = nullptr;   // Wintergarten_Maske
+    QWidget* heatingPage = nullptr;        // Heizung_Maske
+    PanelStatusBar* statusBar = nullptr;   // StatusBar1
+    ShapeWidget* dot = nullptr;            // the centre of the activity cross
+    QLabel* noLink = nullptr;              // KeineVerbindung_Label
+    QLabel* url = nullptr;                 // URL_Label
+    QTimer* poll = nullptr;                // Timer1
+};
 
 class LinkView : public QObject {
     Q_OBJECT
 public:
-    explicit LinkView(TVirelta& window);
+    // link and live outlive this view; the faces' controls live as long as
+    // the window.
+    LinkView(ControllerLink& link, LiveCommands& live, Dialogs& dialogs, const PageContext& context,
+             const LinkWindowFace& window, const ScheduleFace& schedule, const AutomationFace& automation,
+             const QList<QPushButton*>& logbookButtons);
     ~LinkView() override;
 
     // Makes the port of every window created from now on; tests put a
@@ -29,8 +59,8 @@ public:
     using PortFactory = std::function<std::unique_ptr<LinePort>()>;
     static PortFactory& portFactory();
 
-    ControllerLink& controller() { return *link_; }
-    LiveCommands& live() { return *live_; }
+    ControllerLink& controller() { return link_; }
+    LiveCommands& live() { return live_; }
 
     void resetRunFlags();       // start-up: nothing written, no upload running
     // Start-up: the port from "Lumivox.ini" (1 when it names none), opened.
@@ -55,16 +85,17 @@ public:
     // The pair of transfer buttons the controller's kind calls for, enabled;
     // the other pair hidden.
     void showTransferButtons();
-
-    // Every page and control this class finds by name (the logbook's
-    // buttons apart), so a test can tell a misspelt name.
-    static QStringList pageNames();
-    static QStringList controlNames();
-    static QStringList logbookButtonNames();
+    // A panel's tooltip ends with hint, below the panel's whole text.
+    void setPanelHint(Panel panel, const QString& hint);
 
     // The two addresses URL_Label shows.
     static const QString kConservatoryUrl;
     static const QString kRollerShutterUrl;
+
+signals:
+    // The controller is of a type this program does not serve; the poll
+    // has stopped and the user has been told. The window ends.
+    void controllerUnsupported();
 
 private:
     void applyFeatures(const DeviceFeatures& features);
@@ -78,12 +109,21 @@ private:
     // Asks for a device path and puts it on a free COM number.
     void chooseTypedDevice();
     void setLogbookButtonsEnabled(bool on);
+    void showPortInUse();
+    void showPanel(int panel, const QString& text);
 
-    TVirelta& window_;
-    std::unique_ptr<ControllerLink> link_;
-    std::unique_ptr<LiveCommands> live_;
+    ControllerLink& link_;
+    LiveCommands& live_;
+    Dialogs& dialogs_;
+    const PageContext& context_;
+    const LinkWindowFace window_;
+    const ScheduleFace schedule_;
+    const AutomationFace& automation_;
+    const QList<QPushButton*> logbookButtons_;
+    std::array<QString, kPanelCount> panelHints_;
     bool demo_ = false;
-    QStringList listedDevices_;   // the system's device list as last shown
+    bool lineFailureShown_ = false;   // Label21 says "Fehler RS232"
+    QStringList listedDevices_;       // the system's device list as last shown
     QTimer* deviceWatch_ = nullptr;
 };
 

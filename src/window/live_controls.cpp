@@ -2,16 +2,19 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
+#include "automation/automation_face.h"
 #include "core/text.h"
-#include "window/link_view.h"
-#include "link/live_commands.h"
-#include "window/main_window.h"
+#include "protocol/controller_link.h"
+#include "session/live_commands.h"
+#include "widgets/page_context.h"
 #include "widgets/widgets.h"
 
 namespace lumivox {
@@ -21,50 +24,37 @@ namespace {
 const QColor kLampOn(0x00, 0xFF, 0x00);    // lime
 const QColor kLampOff(0x00, 0x80, 0x00);   // green
 
-QListWidget* manualList(const TVirelta& window, int motor)
-{
-    return control<QListWidget>(&window, QStringLiteral("HS_%1").arg(motor));
-}
-
-ShapeWidget* lamp(const TVirelta& window)
-{
-    return control<ShapeWidget>(&window, QStringLiteral("DCF_LED"));
-}
-
 }  // namespace
 
-LiveControls::LiveControls(TVirelta& window) : window_(window), live_(window.link().live())
+LiveControls::LiveControls(LiveCommands& live, ControllerLink& link, const PageContext& context,
+                           const AutomationFace& face, const Window& window)
+    : live_(live), context_(context), face_(face), window_(window)
 {
-    manualGroup_ = control(&window_, QStringLiteral("Handsteuerung"));
-    for (int n = 1; n <= 8; ++n)
-        if (QListWidget* list = manualList(window_, n))
-            connect(list, &QListWidget::itemClicked, this, [this, n] { HS_Click(n); });
-    if (auto* button = control<QPushButton>(&window_, QStringLiteral("DCF77Button")))
-        connect(button, &QPushButton::clicked, this, &LiveControls::DCF77ButtonClick);
-    if (QWidget* maxWind = control(&window_, QStringLiteral("MaxWind")))
+    for (int n = 1; n <= AutomationFace::kManualMotors; ++n)
+        connect(face_.manualLists[n - 1], &QListWidget::itemClicked, this, [this, n] { HS_Click(n); });
+    connect(face_.timeSignalButton, &QPushButton::clicked, this, &LiveControls::DCF77ButtonClick);
+    for (QLineEdit* maxWind : face_.fields(LiveValue::MaxWind))
         maxWind->installEventFilter(this);
 
-    connect(&live_, &LiveCommands::signalState, this, [this](bool receiving) {
-        if (ShapeWidget* led = lamp(window_))
-            led->setColor(receiving ? kLampOn : kLampOff);
-    });
+    connect(&live_, &LiveCommands::signalState, this,
+            [this](bool receiving) { face_.timeSignalLamp->setColor(receiving ? kLampOn : kLampOff); });
     connect(&live_, &LiveCommands::timeSignalEnded, this, &LiveControls::ParameterExit);
     // A controller that no longer answers ends no indicator: end it here, so
     // the poll runs again and shows that the link is gone.
-    ControllerLink& link = window_.link().controller();
     connect(&link, &ControllerLink::linkLost, this, &LiveControls::ParameterExit);
     connect(&link, &ControllerLink::portClosed, this, &LiveControls::ParameterExit);
 
-    current_ = window_.pageControl()->currentWidget();
-    connect(window_.pageControl(), &QTabWidget::currentChanged, this, &LiveControls::pageChanged);
+    current_ = window_.pages->currentWidget();
+    connect(window_.pages, &QTabWidget::currentChanged, this, &LiveControls::pageChanged);
     connect(qApp, &QApplication::focusChanged, this, &LiveControls::focusChanged);
-    connect(&window_.pageContext(), &PageContext::motorNamesChanged, this, &LiveControls::showMotorNames);
+    connect(&context_, &PageContext::motorNamesChanged, this, &LiveControls::showMotorNames);
     showMotorNames();
 }
 
 bool LiveControls::insideManualGroup(const QWidget* w) const
 {
-    return w && manualGroup_ && (w == manualGroup_ || manualGroup_->isAncestorOf(w));
+    const QWidget* group = face_.manualGroup;
+    return w && (w == group || group->isAncestorOf(w));
 }
 
 void LiveControls::focusChanged(QWidget* old, QWidget* now)
@@ -86,26 +76,24 @@ void LiveControls::HS_Click(int motor)
     // A click without focus (an inactive window) still enters manual mode first.
     if (!manualFocus_)
         HandsteuerungEnter();
-    QListWidget* list = manualList(window_, motor);
-    live_.manualControl(motor, list ? list->currentRow() : -1);
+    const bool known = motor >= 1 && motor <= AutomationFace::kManualMotors;
+    live_.manualControl(motor, known ? face_.manualLists[motor - 1]->currentRow() : -1);
 }
 
 void LiveControls::Handsteuerung_MaskeExit()
 {
     live_.leaveManualControl();
     manualFocus_ = false;
-    for (int n = 1; n <= 8; ++n)
-        if (QListWidget* list = manualList(window_, n))
-            list->setCurrentRow(1);
+    for (QListWidget* list : face_.manualLists)
+        list->setCurrentRow(1);
 }
 
 void LiveControls::DCF77ButtonClick()
 {
     live_.startTimeSignal();
-    window_.dcf77LedTimer()->start();
-    window_.timer1()->stop();   // the watchdog keeps running
-    if (ShapeWidget* led = lamp(window_))
-        led->show();
+    window_.lamp->start();
+    window_.poll->stop();   // the watchdog keeps running
+    face_.timeSignalLamp->show();
 }
 
 void LiveControls::ParameterExit()
@@ -115,10 +103,9 @@ void LiveControls::ParameterExit()
     if (!live_.timeSignalRunning())
         return;
     live_.stopTimeSignal();
-    window_.dcf77LedTimer()->stop();
-    window_.timer1()->start();
-    if (ShapeWidget* led = lamp(window_))
-        led->hide();
+    window_.lamp->stop();
+    window_.poll->start();
+    face_.timeSignalLamp->hide();
 }
 
 void LiveControls::MaxWindClick()
@@ -136,22 +123,21 @@ bool LiveControls::eventFilter(QObject* watched, QEvent* event)
 void LiveControls::pageChanged(int index)
 {
     QWidget* previous = current_;
-    current_ = window_.pageControl()->widget(index);
+    current_ = window_.pages->widget(index);
     if (previous == current_)
         return;
-    if (previous == window_.page(QStringLiteral("Handsteuerung_Maske")))
+    if (previous == window_.manualPage)
         Handsteuerung_MaskeExit();
-    if (previous == window_.page(QStringLiteral("Parameter")))
+    if (previous == window_.parameterPage)
         ParameterExit();
-    if (current_ == window_.page(QStringLiteral("Handsteuerung_Maske")))
+    if (current_ == window_.manualPage)
         showMotorNames();
 }
 
 void LiveControls::showMotorNames()
 {
-    for (int n = 1; n <= 8; ++n)
-        if (auto* label = control<QLabel>(&window_, QStringLiteral("HS_%1_Label").arg(n)))
-            label->setText(fromWindows1252(window_.model().MotorNamen[n - 1]));
+    for (int n = 1; n <= AutomationFace::kManualMotors; ++n)
+        face_.manualNames[n - 1]->setText(fromWindows1252(context_.image().MotorNamen[n - 1]));
 }
 
 }  // namespace lumivox

@@ -5,17 +5,32 @@
 
 #include <QObject>
 
+class QTabWidget;
+class QTimer;
 class QWidget;
 
 namespace lumivox {
 
-class TVirelta;
+class ControllerLink;
 class LiveCommands;
+class PageContext;
+struct AutomationFace;
 
 class LiveControls : public QObject {
     Q_OBJECT
 public:
-    explicit LiveControls(TVirelta& window);
+    // The window's parts these controls follow and drive.
+    struct Window {
+        QTabWidget* pages = nullptr;
+        QWidget* manualPage = nullptr;      // Handsteuerung_Maske
+        QWidget* parameterPage = nullptr;   // Parameter
+        QTimer* poll = nullptr;             // Timer1, stopped while the lamp runs
+        QTimer* lamp = nullptr;             // DCF77_LED_Timer
+    };
+
+    // Everything given outlives this object.
+    LiveControls(LiveCommands& live, ControllerLink& link, const PageContext& context, const AutomationFace& face,
+                 const Window& window);
 
 public slots:
     // Focus entered the group "Handsteuerung": the controller goes manual.
@@ -38,9 +53,10 @@ private:
     void showMotorNames();
     bool insideManualGroup(const QWidget* w) const;
 
-    TVirelta& window_;
     LiveCommands& live_;
-    QWidget* manualGroup_ = nullptr;
+    const PageContext& context_;
+    const AutomationFace& face_;
+    const Window window_;
     QWidget* current_ = nullptr;   // the page shown
     bool manualFocus_ = false;     // the focus is inside "Handsteuerung"
 };

@@ -5,14 +5,15 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
 
 #include "window/main_window.h"
 #include "window/file_actions.h"
-#include "link/controller_link.h"
-#include "link/demo_controller.h"
+#include "protocol/controller_link.h"
+#include "app/demo_controller.h"
 #include "window/link_view.h"
-#include "link/program_start.h"
+#include "app/program_start.h"
 #include "sim/in_process_port.h"
 
 namespace {
@@ -41,6 +42,28 @@ void scheduleScreenshot(lumivox::TVirelta& window)
         QApplication::quit();
     });
 }
+
+// LUMIVOX_BENCH_EXIT_AFTER_SHOW=1: once the window has painted for the first
+// time, print the resident memory and quit; bench/startup_bench times that.
+class QuitAfterFirstPaint : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // After the paint, so the frame is on its way to the screen.
+            QTimer::singleShot(0, qApp, [] {
+                std::ifstream status("/proc/self/status");
+                for (std::string line; std::getline(status, line);)
+                    if (line.rfind("VmRSS:", 0) == 0)
+                        std::printf("shown %s\n", line.c_str());
+                std::fflush(stdout);
+                QApplication::quit();
+            });
+        }
+        return false;
+    }
+};
 
 void describeOptions(QCommandLineParser& parser, const QCommandLineOption& demo)
 {
@@ -124,10 +147,13 @@ int main(int argc, char** argv)
     } else if (demoMode) {
         window.link().useDemoDevice(demo.device());
         QObject::connect(&demo, &lumivox::DemoController::simulatorEnded, &window,
-                         [&window] { window.link().controller().deviceGone(); });
+                         [&window] { window.controller().deviceGone(); });
         QObject::connect(&demo, &lumivox::DemoController::deviceMoved, &window,
                          [&window](const QString& device) { window.link().demoDeviceMoved(device); });
     }
+    QuitAfterFirstPaint benchExit;
+    if (qEnvironmentVariableIsSet("LUMIVOX_BENCH_EXIT_AFTER_SHOW"))
+        window.installEventFilter(&benchExit);
     window.show();
     scheduleScreenshot(window);
     return app.exec();

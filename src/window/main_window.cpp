@@ -1,7 +1,7 @@
 #include "window/main_window.h"
 
 
-#include <QDir>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,14 +15,17 @@
 #include <QVBoxLayout>
 
 #include "automation/automation_editors.h"
-#include "window/live_controls.h"
-#include "widgets/widgets.h"
-#include "window/file_actions.h"
 #include "help/help_panel.h"
-#include "window/link_view.h"
 #include "logbook/logbook_view.h"
+#include "protocol/controller_link.h"
 #include "schedule/schedule_editor.h"
 #include "schedule/week_plan_actions.h"
+#include "session/live_commands.h"
+#include "widgets/transfer_controls.h"
+#include "widgets/widgets.h"
+#include "window/file_actions.h"
+#include "window/link_view.h"
+#include "window/live_controls.h"
 #include "window/sensor_view.h"
 #include "window/settings_transfer_view.h"
 #include "window/upload_preview_view.h"
@@ -93,8 +96,9 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     outer->addLayout(middle, 1);
     setCentralWidget(central);
 
-    context_ = new PageContext(model_, *dialogs_, pages_);
-    context_->setParent(this);
+    context_ = std::make_unique<PageContext>(model_, *dialogs_, pages_);
+    controller_ = std::make_unique<ControllerLink>(model_, LinkView::portFactory()());
+    liveCommands_ = std::make_unique<LiveCommands>(*controller_);
 
     statusBar1_ = new PanelStatusBar(this);
     setStatusBar(statusBar1_);
@@ -116,16 +120,47 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
 
     QWidget* schedulePage = page(QStringLiteral("Schaltzeit_Maske"));
     schedule_ = std::make_unique<ScheduleEditor>(*context_, schedulePage);
-    automation_ = std::make_unique<AutomationEditors>(*context_, pages_);
-    link_ = std::make_unique<LinkView>(*this);
-    files_ = std::make_unique<FileActions>(*this);
-    logbook_ = std::make_unique<LogbookView>(*context_, page(QStringLiteral("Alarm_Logbuch_Maske")),
-                                             link_->controller());
-    new WeekPlanActions(*context_, schedulePage, link_->controller());   // children of the context
-    new UploadPreviewView(*this);                                         // a child of the window
-    transfers_ = std::make_unique<SettingsTransferView>(*this);
-    live_ = std::make_unique<LiveControls>(*this);
-    sensors_ = std::make_unique<SensorView>(*this);
+    const AutomationPages automationPages{
+        .shading = page(QStringLiteral("Beschattung_Maske")),
+        .windRain = page(QStringLiteral("Wind_Regen_Maske")),
+        .conservatory = page(QStringLiteral("Wintergarten_Maske")),
+        .heating = page(QStringLiteral("Heizung_Maske")),
+        .manual = page(QStringLiteral("Handsteuerung_Maske")),
+        .parameter = page(QStringLiteral("Parameter")),
+    };
+    automation_ = std::make_unique<AutomationEditors>(*context_, automationPages);
+    logbook_ = std::make_unique<LogbookView>(*context_, page(QStringLiteral("Alarm_Logbuch_Maske")), *controller_);
+    weekPlan_ = std::make_unique<WeekPlanActions>(*context_, schedulePage, *controller_);
+    const LinkWindowFace linkFace{
+        .pages = pages_,
+        .shadingPage = page(QStringLiteral("Beschattung_Maske")),
+        .windRainPage = page(QStringLiteral("Wind_Regen_Maske")),
+        .conservatoryPage = page(QStringLiteral("Wintergarten_Maske")),
+        .heatingPage = page(QStringLiteral("Heizung_Maske")),
+        .statusBar = statusBar1_,
+        .dot = dot_,
+        .noLink = noLink_,
+        .url = url_,
+        .poll = timer1_,
+    };
+    link_ = std::make_unique<LinkView>(*controller_, *liveCommands_, *dialogs_, *context_, linkFace, schedule_->face(),
+                                       automation_->face(), logbook_->buttons());
+    connect(link_.get(), &LinkView::controllerUnsupported, this, &TVirelta::endForUnsupportedController);
+    files_ = std::make_unique<FileActions>(*context_, *schedule_, *automation_, saveDialog1_, openDialog1_);
+    connect(files_.get(), &FileActions::fileNamed, this, &TVirelta::showFileName);
+    new UploadPreviewView(*controller_, model_, schedule_->face().preview, this);   // a child of the window
+    transfers_ = std::make_unique<SettingsTransferView>(*controller_, *context_, *schedule_, *automation_);
+    live_ = std::make_unique<LiveControls>(*liveCommands_, *controller_, *context_, automation_->face(),
+                                           LiveControls::Window{
+                                               .pages = pages_,
+                                               .manualPage = page(QStringLiteral("Handsteuerung_Maske")),
+                                               .parameterPage = page(QStringLiteral("Parameter")),
+                                               .poll = timer1_,
+                                               .lamp = dcf77LedTimer_,
+                                           });
+    sensors_ = std::make_unique<SensorView>(*controller_, model_, *automation_, *dialogs_, statusBar1_, noLink_, this);
+    for (Panel panel : SensorView::kLivePanels)
+        link_->setPanelHint(panel, SensorView::kPanelHint);
     // Last, so that it finds the help buttons of every page.
     help_ = new HelpPanel(this, [this](const QString& text) { dialogs_->error(text); });
     helpBox_ = help_->box();
@@ -140,17 +175,14 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     move(192, 136);
 }
 
-TVirelta::~TVirelta()
+TVirelta::~TVirelta() = default;
+
+void TVirelta::endForUnsupportedController()
 {
-    // The editors hold pointers into the widgets; let them go first.
-    sensors_.reset();
-    logbook_.reset();
-    transfers_.reset();
-    live_.reset();
-    files_.reset();
-    link_.reset();
-    automation_.reset();
-    schedule_.reset();
+    // The last window's close would end the program with 0 after our code.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    close();
+    QCoreApplication::exit(kUnsupportedControllerExit);
 }
 
 void TVirelta::buildHeader(QWidget* header)
@@ -167,18 +199,18 @@ void TVirelta::buildHeader(QWidget* header)
     virelta->setFont(brandFont);
     virelta->setStyleSheet(QStringLiteral("color: #FF00FF;"));
     brand->addWidget(virelta);
-    QLabel* url = headerLabel("URL_Label", QStringLiteral("www.virelta.example"), header);
-    url->setStyleSheet(QStringLiteral("color: #000080;"));
-    brand->addWidget(url);
+    url_ = headerLabel("URL_Label", QStringLiteral("www.virelta.example"), header);
+    url_->setStyleSheet(QStringLiteral("color: #000080;"));
+    brand->addWidget(url_);
     layout->addLayout(brand);
     layout->addStretch(1);
 
-    QLabel* noLink = headerLabel("KeineVerbindung_Label", QStringLiteral("Keine Verbindung"), header);
-    noLink->setAlignment(Qt::AlignCenter);
-    noLink->setWordWrap(true);
-    noLink->setFixedSize(120, 40);
-    noLink->setStyleSheet(QStringLiteral("background: yellow; color: red; font-weight: bold;"));
-    layout->addWidget(noLink);
+    noLink_ = headerLabel("KeineVerbindung_Label", QStringLiteral("Keine Verbindung"), header);
+    noLink_->setAlignment(Qt::AlignCenter);
+    noLink_->setWordWrap(true);
+    noLink_->setFixedSize(120, 40);
+    noLink_->setStyleSheet(QStringLiteral("background: yellow; color: red; font-weight: bold;"));
+    layout->addWidget(noLink_);
     layout->addSpacing(24);
 
     // The activity cross: red centre, blue above and below, yellow beside.
@@ -222,13 +254,13 @@ void TVirelta::buildPages()
 
 void TVirelta::wireContext()
 {
-    connect(context_, &PageContext::transferStarted, this, [this](bool pollStops) {
+    connect(context_.get(), &PageContext::transferStarted, this, [this](bool pollStops) {
         if (pollStops) {
             timer1_->stop();
             timer3_->stop();
         }
     });
-    connect(context_, &PageContext::transferEnded, this, [this] {
+    connect(context_.get(), &PageContext::transferEnded, this, [this] {
         link_->showTransferButtons();
         timer1_->start();
         timer3_->start();
@@ -270,22 +302,21 @@ void TVirelta::FormActivate()
         return;
     startedUp_ = true;
 
-    startDirectory_ = QDir::currentPath();
     schedule_->showMotorListFirst();
     link_->resetRunFlags();
     context_->LuxMittel = true;
-    for (const char* name : {"ProgressBar", "LogbuchProgressBar"})
-        if (auto* bar = control<QProgressBar>(this, QString::fromLatin1(name)))
-            bar->hide();
+    schedule_->face().progress->hide();
+    logbook_->controls().bar()->hide();
     model_.initialise();   // profile 0, defaults, flags
     schedule_->startUpMask();
     automation_->startUp();
     saveDialog1_ = {QStringLiteral("Virelta Schaltzeiten (*.vsz)|*.vsz"), QStringLiteral("vsz")};
     openDialog1_ = {saveDialog1_.filter, QString()};
     saveDialogLogbuch_ = LogbookView::fileDialog();
-    for (const char* name : {"DCF_LED", "AP_Label1", "AP_Label2", "AP_Label3"})
-        if (auto* w = control(this, QString::fromLatin1(name)))
-            w->hide();
+    const AutomationFace& automation = automation_->face();
+    automation.timeSignalLamp->hide();
+    for (QLabel* label : automation.profileLabels)
+        label->hide();
     link_->openPortAtStartUp();
     schedule_->drawTimeline();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// TVirelta, the one window: owns the settings image, the pages, the status
-// bar, the timers and the editors of every subsystem. The pages do not know
-// it: each is given the page context, which the window wires.
+// TVirelta, the one window: owns the settings image, the link, the pages,
+// the status bar, the timers and the editors of every subsystem. Neither the
+// pages nor the views know it: each is given what it uses, and the window
+// wires them through the faces the pages expose.
 
 #include <QMainWindow>
 #include <QString>
@@ -11,13 +12,18 @@
 #include "widgets/dialogs.h"
 #include "widgets/page_context.h"
 
+class QLabel;
 class QTabWidget;
 class QTimer;
 class QTextBrowser;
 
 namespace lumivox {
 
+class ControllerLink;
+class LiveCommands;
 class PanelStatusBar;
+class UploadPreviewView;
+class WeekPlanActions;
 class ShapeWidget;
 class ScheduleEditor;
 class AutomationEditors;
@@ -33,8 +39,11 @@ class TVirelta : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int kPageCount = 8;
+    // The program's exit code when the controller is of a type it does not
+    // serve, the same as lumivox-cli's.
+    static constexpr int kUnsupportedControllerExit = 3;
 
-    // dialogs: nullptr for real message boxes; tests pass ScriptedDialogs.
+    // dialogs: nullptr for real message boxes; tests pass their stand-in.
     explicit TVirelta(Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
     ~TVirelta() override;
 
@@ -56,6 +65,7 @@ public:
     QTimer* timer3() const { return timer3_; }
     QTimer* dcf77LedTimer() const { return dcf77LedTimer_; }
 
+    ControllerLink& controller() { return *controller_; }
     ScheduleEditor& schedule() { return *schedule_; }
     AutomationEditors& automation() { return *automation_; }
     LinkView& link() { return *link_; }
@@ -64,8 +74,8 @@ public:
     SettingsTransferView& transfers() { return *transfers_; }
     LiveControls& live() { return *live_; }
     SensorView& sensors() { return *sensors_; }
+    WeekPlanActions& weekPlan() { return *weekPlan_; }
 
-    const QString& startDirectory() const { return startDirectory_; }
     const FileDialogSetup& saveDialog1() const { return saveDialog1_; }
     const FileDialogSetup& openDialog1() const { return openDialog1_; }
     const FileDialogSetup& saveDialogLogbuch() const { return saveDialogLogbuch_; }
@@ -90,34 +100,41 @@ private:
     void buildHeader(QWidget* header);
     void buildPages();
     void wireContext();
+    // The controller is of a type this program does not serve.
+    void endForUnsupportedController();
 
-    SettingsImage model_;
-    std::unique_ptr<Dialogs> ownDialogs_;
-    Dialogs* dialogs_ = nullptr;
-
+    // The widgets are the window's children and outlive every member below.
     QTabWidget* pages_ = nullptr;
-    PageContext* context_ = nullptr;
     PanelStatusBar* statusBar1_ = nullptr;
     ShapeWidget* dot_ = nullptr;
+    QLabel* noLink_ = nullptr;   // KeineVerbindung_Label
+    QLabel* url_ = nullptr;      // URL_Label
     QTextBrowser* helpBox_ = nullptr;
     HelpPanel* help_ = nullptr;
     QTimer* timer1_ = nullptr;
     QTimer* timer3_ = nullptr;
     QTimer* dcf77LedTimer_ = nullptr;
 
-    std::unique_ptr<ScheduleEditor> schedule_;
-    std::unique_ptr<AutomationEditors> automation_;
-    std::unique_ptr<LinkView> link_;
-    std::unique_ptr<FileActions> files_;
-    std::unique_ptr<LogbookView> logbook_;
-    std::unique_ptr<SettingsTransferView> transfers_;
-    std::unique_ptr<LiveControls> live_;
-    std::unique_ptr<SensorView> sensors_;
-
-    QString startDirectory_;
+    // Each member refers only to those declared before it, so the reverse
+    // order of destruction ends every user before what it uses.
+    SettingsImage model_;
+    std::unique_ptr<Dialogs> ownDialogs_;
+    Dialogs* dialogs_ = nullptr;
     FileDialogSetup saveDialog1_;
     FileDialogSetup openDialog1_;
     FileDialogSetup saveDialogLogbuch_;
+    std::unique_ptr<PageContext> context_;
+    std::unique_ptr<ControllerLink> controller_;
+    std::unique_ptr<LiveCommands> liveCommands_;
+    std::unique_ptr<ScheduleEditor> schedule_;
+    std::unique_ptr<AutomationEditors> automation_;
+    std::unique_ptr<LogbookView> logbook_;
+    std::unique_ptr<WeekPlanActions> weekPlan_;
+    std::unique_ptr<LinkView> link_;
+    std::unique_ptr<FileActions> files_;
+    std::unique_ptr<SettingsTransferView> transfers_;
+    std::unique_ptr<LiveControls> live_;
+    std::unique_ptr<SensorView> sensors_;
     bool startedUp_ = false;
 };
 

@@ -8,20 +8,33 @@
 #include <QPointer>
 #include <memory>
 
+#include "protocol/controller_link.h"
 #include "sensors/recording.h"
 #include "sensors/sensor_window.h"
 
+class QLabel;
+class QWidget;
+
 namespace lumivox {
 
-class TVirelta;
+class AutomationEditors;
+class Dialogs;
+class PanelStatusBar;
+struct SettingsImage;
 
 class SensorView : public QObject {
     Q_OBJECT
 public:
-    // The status panels a click on which opens the window: Sonne, Wind, AT, IT.
-    static constexpr int kLivePanels[] = {7, 8, 9, 10};
+    // The status panels a click on which opens the window, and what their
+    // tooltips say about it (the link view shows it below each panel's text).
+    static constexpr Panel kLivePanels[] = {Panel::Sun, Panel::Wind, Panel::Outdoor, Panel::Indoor};
+    static const QString kPanelHint;
 
-    explicit SensorView(TVirelta& window);
+    // noLink: KeineVerbindung_Label, beside which the button goes; the
+    // window "Messwerte" stands beside window. Everything given outlives
+    // this object.
+    SensorView(ControllerLink& link, const SettingsImage& image, const AutomationEditors& editors, Dialogs& dialogs,
+               PanelStatusBar* statusBar, QLabel* noLink, QWidget* window);
     ~SensorView() override;
 
     sensors::Recording& recording() { return recording_; }
@@ -39,9 +52,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void hintOnPanel(int panel);
-
-    TVirelta& window_;
+    const SettingsImage& image_;
+    const AutomationEditors& editors_;
+    Dialogs& dialogs_;
+    QWidget* window_;
     sensors::Recording recording_;
     QPointer<sensors::SensorWindow> messwerte_;
 };

@@ -1,22 +1,19 @@
 #include "window/settings_transfer_view.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "automation/automation_editors.h"
-#include "automation/list_mask_editor.h"
+#include "automation/parameter_page.h"
 #include "core/text.h"
-#include "window/file_actions.h"
-#include "window/link_view.h"
-#include "link/upload_preview.h"
 #include "schedule/schedule_editor.h"
+#include "session/upload_preview.h"
 #include "widgets/dialogs.h"
-#include "window/main_window.h"
+#include "widgets/page_context.h"
 #include "widgets/transfer_controls.h"
-#include "widgets/widgets.h"
 
 namespace lumivox {
 
@@ -43,44 +40,65 @@ constexpr const char* kRefreshedPages[] = {"Beschattung_Maske", "Wind_Regen_Mask
 
 }  // namespace
 
-SettingsTransferView::SettingsTransferView(TVirelta& window)
-    : QObject(&window),
-      window_(window),
-      download_(window.link().controller(), watch_),
-      upload_(window.link().controller(), watch_)
+const QString SettingsTransferView::kNoLinkForDownload =
+    QStringLiteral("Keine Verbindung zur Steuerung: \"Steuerung --> PC\" kann nicht beginnen. Prüfen Sie das Kabel "
+                   "und den Port; die Daten im PC sind unverändert.");
+const QString SettingsTransferView::kNoLinkForUpload =
+    QStringLiteral("Keine Verbindung zur Steuerung: \"PC --> Steuerung\" kann nicht beginnen. Prüfen Sie das Kabel "
+                   "und den Port; es wird nichts gesendet.");
+
+SettingsTransferView::SettingsTransferView(ControllerLink& link, PageContext& context, ScheduleEditor& schedule,
+                                           AutomationEditors& automation)
+    : link_(link),
+      context_(context),
+      schedule_(schedule),
+      automation_(automation),
+      download_(link, watch_),
+      upload_(link, watch_)
 {
-    ControllerLink& link = window_.link().controller();
-    watch_.follow(link);
-    controls_ = new TransferControls(window_.pageContext(), control<QProgressBar>(&window_, QStringLiteral("ProgressBar")),
-                                     QStringLiteral("Abbrechen_Button"), watch_);
+    watch_.follow(link_);
+    controls_ = new TransferControls(context_, schedule_.face().progress, QStringLiteral("Abbrechen_Button"), watch_);
+    wireButtons();
+    wireDownload();
+    wireUpload();
+    followSource();
+}
 
-    for (const char* name : {"Send_Button_WS", "Send_Button_RS"})
-        if (auto* b = control<QAbstractButton>(&window_, QString::fromLatin1(name)))
-            connect(b, &QAbstractButton::clicked, this, &SettingsTransferView::Read_ButtonClick);
-    for (const char* name : {"Read_Button_WS", "Read_Button_RS"})
-        if (auto* b = control<QAbstractButton>(&window_, QString::fromLatin1(name)))
-            connect(b, &QAbstractButton::clicked, this, &SettingsTransferView::Send_ButtonClick);
+SettingsTransferView::~SettingsTransferView() = default;
 
+void SettingsTransferView::wireButtons()
+{
+    const ScheduleFace& face = schedule_.face();
+    for (QPushButton* b : {face.downloadConservatory, face.downloadShutters})
+        if (b)
+            connect(b, &QPushButton::clicked, this, &SettingsTransferView::Read_ButtonClick);
+    for (QPushButton* b : {face.uploadConservatory, face.uploadShutters})
+        if (b)
+            connect(b, &QPushButton::clicked, this, &SettingsTransferView::Send_ButtonClick);
+}
+
+void SettingsTransferView::wireDownload()
+{
     connect(&download_, &SettingsDownload::started, this, [this](int maximum) {
-        window_.schedule().clearForDownload();
-        window_.files().unpackGroupMasks();
+        schedule_.clearForDownload();
+        automation_.parameterPage().showGroupMasks();   // cleared with the switching times
         controls_->begin(maximum, true);
     });
     connect(&download_, &SettingsDownload::frameApplied, this, &SettingsTransferView::showFrame);
     // A repeat runs the bar again over what it asks for.
     connect(&download_, &SettingsDownload::repeating, this, [this](int, const QStringList&, int characters) {
         if (QProgressBar* bar = controls_->bar()) {
-            const int from = static_cast<int>(window_.link().controller().state().RxDCount);
+            const int from = static_cast<int>(link_.state().RxDCount);
             bar->setRange(from, from + std::max(characters, 1));
             bar->setValue(from);
         }
     });
     connect(&download_, &SettingsDownload::finished, this, [this] {
-        window_.schedule().finishDownload();
+        schedule_.finishDownload();
         controls_->end();
         if (download_.complete()) {
             source_ = Source::Download;
-            downloadedIdentity_ = window_.link().controller().features().Identity;
+            downloadedIdentity_ = link_.features().Identity;
             refreshPages();
             tell(&Dialogs::notice, QStringLiteral("Steuerung --> PC: alle Daten gelesen."));
             return;
@@ -101,15 +119,10 @@ SettingsTransferView::SettingsTransferView(TVirelta& window)
                  QStringLiteral("Zeitüberschreitung: Die Steuerung antwortet nicht mehr. Prüfen Sie das Kabel und "
                                 "starten Sie \"Steuerung --> PC\" erneut; die Daten im PC sind unverändert."));
     });
+}
 
-    // What no longer holds the controller's own settings, or may face another one.
-    connect(&window_.pageContext(), &PageContext::imageReplaced, this, [this] { source_ = Source::File; });
-    connect(&link, &ControllerLink::linkLost, this, [this] {
-        if (source_ == Source::Download)
-            source_ = Source::LinkLost;
-    });
-    connect(&link, &ControllerLink::portChanged, this, [this] { source_ = Source::PortChanged; });
-
+void SettingsTransferView::wireUpload()
+{
     connect(&upload_, &SettingsUpload::started, this, [this](int maximum) { controls_->begin(maximum, false); });
     connect(&upload_, &SettingsUpload::blockSent, controls_, &TransferControls::setProgress);
     connect(&upload_, &SettingsUpload::finished, this, [this](int rejected) {
@@ -125,7 +138,7 @@ SettingsTransferView::SettingsTransferView(TVirelta& window)
                     .arg(upload_.plan().size())
                     .arg(QStringLiteral("\u201E") + upload_.rejectedBlocks().join(QStringLiteral("\u201C, \u201E")) +
                              QStringLiteral("\u201C"),
-                         window_.link().controller().panel(5)));
+                         link_.failure().text));
     });
     connect(&upload_, &SettingsUpload::aborted, this, [this](TransferEnd reason) {
         controls_->end();
@@ -146,23 +159,41 @@ SettingsTransferView::SettingsTransferView(TVirelta& window)
     });
 }
 
-SettingsTransferView::~SettingsTransferView() = default;
+void SettingsTransferView::followSource()
+{
+    // What no longer holds the controller's own settings, or may face another one.
+    connect(&context_, &PageContext::imageReplaced, this, [this] { source_ = Source::File; });
+    connect(&link_, &ControllerLink::linkLost, this, [this] {
+        if (source_ == Source::Download)
+            source_ = Source::LinkLost;
+    });
+    connect(&link_, &ControllerLink::portChanged, this, [this] { source_ = Source::PortChanged; });
+}
 
 void SettingsTransferView::tell(void (Dialogs::*how)(const QString&), const QString& text)
 {
     // Transfers end inside the handling of a received frame: a modal box
     // opened there would run the event loop while the link is mid-frame.
-    QTimer::singleShot(0, this, [this, how, text] { (window_.dialogs().*how)(text); });
+    QTimer::singleShot(0, this, [this, how, text] { (context_.dialogs().*how)(text); });
+}
+
+bool SettingsTransferView::controllerAnswers() const
+{
+    return link_.linkUp() && !link_.state().LinkDown && link_.features().MotorCount > 0;
 }
 
 void SettingsTransferView::Read_ButtonClick()
 {
+    if (!controllerAnswers()) {
+        context_.dialogs().warning(kNoLinkForDownload);
+        return;
+    }
     download_.start();
 }
 
 QString SettingsTransferView::notReadFromController() const
 {
-    const DeviceFeatures& f = window_.link().controller().features();
+    const DeviceFeatures& f = link_.features();
     switch (source_) {
     case Source::Defaults:
         return QStringLiteral("es sind die Vorgabewerte seit dem Programmstart");
@@ -183,13 +214,15 @@ QString SettingsTransferView::notReadFromController() const
 
 void SettingsTransferView::Send_ButtonClick()
 {
-    // The group page's boxes are the masks the user sees.
-    window_.files().packGroupMasks();
+    if (!controllerAnswers()) {
+        context_.dialogs().warning(kNoLinkForUpload);
+        return;
+    }
     switch (upload_.check()) {
-    case SettingsUpload::Start::LinkDown:
+    case SettingsUpload::Start::LinkDown:   // another transfer holds the line; its controls are locked
         return;
     case SettingsUpload::Start::NoTimeSignal:
-        window_.dialogs().information(SettingsUpload::kNoTimeSignalMessage);
+        context_.dialogs().information(SettingsUpload::kNoTimeSignalMessage);
         return;
     case SettingsUpload::Start::Started:
         break;
@@ -197,8 +230,8 @@ void SettingsTransferView::Send_ButtonClick()
     // One click must not replace a controller's settings with ones that
     // were never its own: say what would be sent, and let "Nein" stand.
     if (const QString why = notReadFromController(); !why.isEmpty()) {
-        const DeviceFeatures& f = window_.link().controller().features();
-        const UploadPreview preview = previewUpload(window_.model(), f);
+        const DeviceFeatures& f = link_.features();
+        const UploadPreview preview = previewUpload(context_.image(), f);
         const QString question =
             QStringLiteral("Die Einstellungen im PC wurden nicht von dieser Steuerung gelesen: %1.\n\n"
                            "\"PC --> Steuerung\" sendet %2 Datensätze an die Steuerung %3 und ersetzt dort "
@@ -207,7 +240,7 @@ void SettingsTransferView::Send_ButtonClick()
                 .arg(why)
                 .arg(preview.records)
                 .arg(fromWindows1252(f.Identity).trimmed());
-        if (!window_.dialogs().confirm(question, QString::fromStdString(describe(preview))))
+        if (!context_.dialogs().confirm(question, QString::fromStdString(describe(preview))))
             return;
     }
     upload_.start();
@@ -216,45 +249,41 @@ void SettingsTransferView::Send_ButtonClick()
 void SettingsTransferView::showFrame(const wire::FrameResult& r)
 {
     if (!r.status.empty())
-        window_.schedule().showDownloadStatus(fromWindows1252(r.status));
+        schedule_.showDownloadStatus(fromWindows1252(r.status));
     if (r.list)
-        window_.automation().rebuildList(QString::fromLatin1(r.list));
+        automation_.rebuildList(QString::fromLatin1(r.list));
     if (r.names)
-        emit window_.pageContext().motorNamesChanged();
+        emit context_.motorNamesChanged();
     if (r.alarm)
         showAlarm(r.motor);
     if (r.groups)
-        window_.files().unpackGroupMasks();
+        automation_.parameterPage().showGroupMasks();
     if (r.profile)
-        window_.automation().showProfileLabels();
+        automation_.showProfileLabels();
 }
 
 void SettingsTransferView::showAlarm(int motor)
 {
-    const QString name = QStringLiteral("AS_%1").arg(motor + 1);
-    const int item = window_.model().AlarmPattern[motor];
-    if (auto* list = control<QListWidget>(&window_, name))
-        list->setCurrentRow(item);
-    else if (auto* combo = control<QComboBox>(&window_, name))
-        combo->setCurrentIndex(item);
+    if (QListWidget* list = automation_.parameterPage().alarmList(motor))
+        list->setCurrentRow(context_.image().AlarmPattern[motor]);
 }
 
 void SettingsTransferView::refreshPages()
 {
     for (const char* page : kRefreshedPages)
-        window_.automation().refreshPage(QString::fromLatin1(page));
-    window_.schedule().CB_WochentagClick();
-    emit window_.pageContext().motorNamesChanged();   // the manual-control labels among them
-    window_.automation().refreshPage(QStringLiteral("Parameter"));
+        automation_.refreshPage(QString::fromLatin1(page));
+    schedule_.CB_WochentagClick();
+    emit context_.motorNamesChanged();   // the manual-control labels among them
+    automation_.refreshPage(QStringLiteral("Parameter"));
 }
 
 void SettingsTransferView::showRestoredImage()
 {
-    window_.files().unpackGroupMasks();
-    emit window_.pageContext().motorNamesChanged();
-    window_.schedule().refreshAfterLoad();
+    automation_.parameterPage().showGroupMasks();
+    emit context_.motorNamesChanged();
+    schedule_.refreshAfterLoad();
     for (const wire::AutomaticCodec& c : wire::automaticCodecs())
-        window_.automation().rebuildList(QString::fromLatin1(c.list));
+        automation_.rebuildList(QString::fromLatin1(c.list));
     for (int m = 0; m < kMotors; ++m)
         showAlarm(m);
     refreshPages();

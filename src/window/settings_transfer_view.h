@@ -4,21 +4,32 @@
 // can be cancelled, and the editors follow what arrived.
 
 #include <QObject>
+#include <QString>
 #include <string>
 
-#include "link/settings_transfer.h"
-#include "link/transfer_watch.h"
+#include "session/settings_transfer.h"
+#include "session/transfer_watch.h"
 
 namespace lumivox {
 
+class AutomationEditors;
+class ControllerLink;
 class Dialogs;
-class TVirelta;
+class PageContext;
+class ScheduleEditor;
 class TransferControls;
 
 class SettingsTransferView : public QObject {
     Q_OBJECT
 public:
-    explicit SettingsTransferView(TVirelta& window);
+    // What a transfer button says while no controller answers.
+    static const QString kNoLinkForDownload;
+    static const QString kNoLinkForUpload;
+
+    // The buttons and the progress bar are the switching-time page's (its
+    // face); the pages that show the image are refreshed after a download.
+    SettingsTransferView(ControllerLink& link, PageContext& context, ScheduleEditor& schedule,
+                         AutomationEditors& automation);
     ~SettingsTransferView() override;
 
     SettingsDownload& download() { return download_; }
@@ -31,6 +42,14 @@ public slots:
     void Send_ButtonClick();   // "PC --> Steuerung"
 
 private:
+    void wireButtons();
+    void wireDownload();
+    void wireUpload();
+    // Where the settings in the PC came from, kept up to date.
+    void followSource();
+
+    // A controller answered with an identity the transfers can work with.
+    bool controllerAnswers() const;
     void showFrame(const wire::FrameResult& r);
     // The pages that show the image, refreshed in the order of a finished
     // download; a page that is not built yet is left out.
@@ -51,7 +70,10 @@ private:
     Source source_ = Source::Defaults;
     std::string downloadedIdentity_;   // the controller of the last complete download
 
-    TVirelta& window_;
+    ControllerLink& link_;
+    PageContext& context_;
+    ScheduleEditor& schedule_;
+    AutomationEditors& automation_;
     TransferWatch watch_;
     SettingsDownload download_;
     SettingsUpload upload_;

@@ -8,25 +8,23 @@
 #include <QVBoxLayout>
 
 #include "core/text.h"
-#include "window/file_actions.h"
-#include "link/controller_link.h"
-#include "window/link_view.h"
-#include "link/upload_preview.h"
-#include "window/main_window.h"
-#include "widgets/widgets.h"
+#include "protocol/controller_link.h"
+#include "session/upload_preview.h"
 
 namespace lumivox {
 
-UploadPreviewView::UploadPreviewView(TVirelta& window) : QObject(&window), window_(window)
+UploadPreviewView::UploadPreviewView(const ControllerLink& link, const SettingsImage& image, QPushButton* button,
+                                     QWidget* dialogParent)
+    : QObject(dialogParent), link_(link), image_(image), dialogParent_(dialogParent)
 {
-    if (auto* button = control<QPushButton>(&window_, QStringLiteral("Vorschau_Button")))
+    if (button)
         connect(button, &QPushButton::clicked, this, &UploadPreviewView::Vorschau_ButtonClick);
 }
 
 void UploadPreviewView::Vorschau_ButtonClick()
 {
     if (!dialog_) {
-        dialog_ = new QDialog(&window_);
+        dialog_ = new QDialog(dialogParent_);
         dialog_->setObjectName(QStringLiteral("Vorschau_Dialog"));
         dialog_->setWindowTitle(QStringLiteral("Was wird gesendet?"));
         dialog_->resize(860, 560);
@@ -42,18 +40,14 @@ void UploadPreviewView::Vorschau_ButtonClick()
         connect(buttons, &QDialogButtonBox::rejected, dialog_, &QDialog::hide);
         layout->addWidget(buttons);
     }
-    const ControllerLink& link = window_.link().controller();
     QString text;
-    if (link.state().LinkDown || link.features().MotorCount == 0) {
+    if (link_.state().LinkDown || link_.features().MotorCount == 0) {
         // The upload does nothing without a controller, and what it would
         // send depends on the controller's kind, known from its identity.
         text = QStringLiteral("Keine Verbindung zur Steuerung: es wird nichts gesendet.");
     } else {
-        // The upload takes the group masks from the group page's boxes too.
-        window_.files().packGroupMasks();
-        text = QStringLiteral("Steuerung: ") + fromWindows1252(link.features().Identity).trimmed() +
-               QStringLiteral("\n") +
-               QString::fromStdString(describe(previewUpload(window_.model(), link.features())));
+        text = QStringLiteral("Steuerung: ") + fromWindows1252(link_.features().Identity).trimmed() +
+               QStringLiteral("\n") + QString::fromStdString(describe(previewUpload(image_, link_.features())));
     }
     text_->setPlainText(text);
     dialog_->show();

@@ -6,16 +6,21 @@
 
 class QDialog;
 class QPlainTextEdit;
+class QPushButton;
+class QWidget;
 
 namespace lumivox {
 
-class TVirelta;
+class ControllerLink;
+struct SettingsImage;
 
 class UploadPreviewView : public QObject {
     Q_OBJECT
 public:
-    // Finds Vorschau_Button on the window.
-    explicit UploadPreviewView(TVirelta& window);
+    // button: Vorschau_Button; the dialog opens over dialogParent, which
+    // also owns this view.
+    UploadPreviewView(const ControllerLink& link, const SettingsImage& image, QPushButton* button,
+                      QWidget* dialogParent);
 
     QDialog* dialog() const { return dialog_; }
 
@@ -23,7 +28,9 @@ public slots:
     void Vorschau_ButtonClick();
 
 private:
-    TVirelta& window_;
+    const ControllerLink& link_;
+    const SettingsImage& image_;
+    QWidget* dialogParent_;
     QDialog* dialog_ = nullptr;
     QPlainTextEdit* text_ = nullptr;
 };

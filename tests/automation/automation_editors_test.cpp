@@ -22,7 +22,15 @@ struct Editors : ::testing::Test {
                             "Handsteuerung_Maske", "Parameter"};
     QWidget& window = pages.area;
     SettingsImage& model = pages.image;
-    AutomationEditors editors{pages.context, &pages.area};
+    AutomationEditors editors{pages.context,
+                              {
+                                  .shading = pages.page("Beschattung_Maske"),
+                                  .windRain = pages.page("Wind_Regen_Maske"),
+                                  .conservatory = pages.page("Wintergarten_Maske"),
+                                  .heating = pages.page("Heizung_Maske"),
+                                  .manual = pages.page("Handsteuerung_Maske"),
+                                  .parameter = pages.page("Parameter"),
+                              }};
 
     Editors() { model.initialise(); }
     void SetUp() override { editors.startUp(); }

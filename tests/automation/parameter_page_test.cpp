@@ -13,6 +13,7 @@
 #include "window/file_actions.h"
 #include "file/settings_io.h"
 #include "widgets/dialogs.h"
+#include "widgets/scripted_dialogs.h"
 #include "window/main_window.h"
 #include "widgets/widgets.h"
 
@@ -109,9 +110,9 @@ TEST_F(ParameterPageTest, CopyButtonCopiesTheStandardProfile)
     EXPECT_EQ(model.HeizungsSteuerung[1][5].TagTemperatur, 3);
 }
 
-// The window saves the masks packed from the 32 boxes; lumivox-cli
-// normalize takes the same way through them, so both write the same bytes
-// (a mask of 300 comes back as 255).
+// The window takes a file's masks in as its 32 boxes hold them, and a tick
+// writes the image; lumivox-cli normalize applies the same rule, so both
+// write the same bytes (a mask of 300 comes back as 255).
 TEST_F(ParameterPageTest, SavedMasksComeFromTheCheckBoxesAsNormalizeWritesThem)
 {
     QTemporaryDir dir;

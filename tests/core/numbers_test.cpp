@@ -4,7 +4,7 @@
 
 #include "core/numbers.h"
 #include "file/settings_file.h"
-#include "link/framing.h"
+#include "protocol/framing.h"
 
 namespace lumivox {
 namespace {

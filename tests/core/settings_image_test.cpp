@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/item_lists.h"
 #include "core/record_tables.h"
 #include "core/settings_image.h"
@@ -249,6 +251,25 @@ TEST(SettingsImage, SwitchingTimeAccessIsBoundsChecked)
     EXPECT_EQ(image.switchingTime(7, 0, 0), nullptr);
     EXPECT_EQ(image.switchingTime(0, -1, 0), nullptr);
     EXPECT_EQ(image.switchingTime(0, 0, 8), nullptr);
+}
+
+// The one rule for masks from files and controllers: what the 32 boxes
+// would hold, whatever the number.
+TEST(SettingsImage, GroupMasksAreNormalizedAsTheBoxesHoldThem)
+{
+    const struct {
+        int32_t in, out;
+    } cases[] = {{0, 0}, {5, 5}, {255, 255}, {256, 255}, {300, 255}, {-1, 0}, {-5, 0},
+                 {std::numeric_limits<int32_t>::max(), 255}, {std::numeric_limits<int32_t>::min(), 0}};
+    for (const auto& c : cases) {
+        SettingsImage image;
+        image.GruppenZentralsteuerung.Gruppe = {c.in, c.in, 7, c.in};
+        normalizeGroupMasks(image);
+        EXPECT_EQ(image.GruppenZentralsteuerung.Gruppe, (std::array<int32_t, 4>{c.out, c.out, 7, c.out})) << c.in;
+        EXPECT_EQ(GroupMasksFromChecks(ChecksFromGroupMasks(image.GruppenZentralsteuerung.Gruppe)),
+                  image.GruppenZentralsteuerung.Gruppe)
+            << c.in;   // a second pass changes nothing
+    }
 }
 
 TEST(SettingsImage, GroupMasksAndCheckBoxes)

@@ -11,7 +11,7 @@
 
 #include "core/record_words.h"
 #include "help/help_topics.h"
-#include "link/settings_wire.h"
+#include "protocol/settings_wire.h"
 
 using namespace lumivox;
 

@@ -15,6 +15,7 @@
 
 #include "help/help_panel.h"
 #include "widgets/dialogs.h"
+#include "widgets/scripted_dialogs.h"
 #include "window/main_window.h"
 
 using namespace lumivox;

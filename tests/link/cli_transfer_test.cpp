@@ -4,24 +4,14 @@
 #include <QFile>
 
 #include "cli/commands.h"
-#include "sim_port.h"
+#include "sim_link.h"
 
+using lumivox::testing::readFile;
 using lumivox::testing::SimProcess;
 using lumivox::testing::TemporaryWorkingDirectory;
+using lumivox::testing::writeFile;
 
 namespace {
-
-QByteArray contents(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool write(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 struct Cli : ::testing::Test {
     TemporaryWorkingDirectory dir;
@@ -45,14 +35,28 @@ TEST_F(Cli, BackupAndRestoreIntoAFreshController)
     first.stop();
 
     // A controller that holds next to nothing.
-    ASSERT_TRUE(write(file("empty.mem"), "smn 1,x\n"));
+    ASSERT_TRUE(writeFile(file("empty.mem"), "smn 1,x\n"));
     SimProcess fresh;
     ASSERT_TRUE(start(fresh, {QStringLiteral("--memory"), file("empty.mem"), QStringLiteral("--dump"), file("fresh.mem")}));
     EXPECT_EQ(lumivox::cli::runUpload({"--port", fresh.path, "--in", file("backup.vsz"), "--verify"}), 0);
     fresh.stop();
-    const QByteArray a = contents(file("first.mem")), b = contents(file("fresh.mem"));
+    const QByteArray a = readFile(file("first.mem")), b = readFile(file("fresh.mem"));
     EXPECT_GT(a.size(), 10000);
     EXPECT_TRUE(a == b);
+}
+
+// A script's look at a controller changes nothing the window keeps: no
+// port file, and the controller's logbook pointer stays where it was.
+TEST_F(Cli, ACommandLeavesThePortFileAndTheLogbookPointerAlone)
+{
+    ASSERT_TRUE(dir.isValid());
+    SimProcess sim;
+    ASSERT_TRUE(start(sim, {QStringLiteral("--verbose")}));
+    ASSERT_EQ(lumivox::cli::runDownload({"--port", sim.path, "--out", file("backup.vsz")}), 0);
+    // The log comes through the event loop: wait for the polls in it.
+    ASSERT_TRUE(lumivox::testing::waitUntil([&] { return sim.received("smo") > 0; })) << sim.log.constData();
+    EXPECT_EQ(sim.received("slr"), 0) << sim.log.constData();
+    EXPECT_FALSE(QFile::exists(file("Lumivox.ini")));
 }
 
 TEST_F(Cli, ExitCodesNameWhatWentWrong)
@@ -63,7 +67,7 @@ TEST_F(Cli, ExitCodesNameWhatWentWrong)
         ASSERT_TRUE(start(sim, {}));
         ASSERT_EQ(lumivox::cli::runDownload({"--port", sim.path, "--out", file("backup.vsz")}), 0);
     }
-    ASSERT_TRUE(write(file("empty.mem"), "smn 1,x\n"));
+    ASSERT_TRUE(writeFile(file("empty.mem"), "smn 1,x\n"));
     // Each ends with its reason and what to do, in German, in the words of
     // the window.
     struct Case {
@@ -124,14 +128,14 @@ TEST_F(Cli, ADownloadWritesOnlyWhatItRead)
         {"--partial writes them anyway", {"--noise", "1"}, {"--partial"}, 4, true},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(write(file("backup.vsz"), older));
+        ASSERT_TRUE(writeFile(file("backup.vsz"), older));
         SimProcess sim;
         ASSERT_TRUE(start(sim, c.simArgs)) << c.name;
         ::testing::internal::CaptureStderr();
         const int rc = lumivox::cli::runDownload(QStringList{"--port", sim.path, "--out", file("backup.vsz")} + c.extra);
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(rc, c.expected) << c.name;
-        EXPECT_EQ(contents(file("backup.vsz")) != older, c.written) << c.name;
+        EXPECT_EQ(readFile(file("backup.vsz")) != older, c.written) << c.name;
         // The records are named in the editors' words.
         EXPECT_EQ(err.find("nicht gelesen: Beschattung, Standard, Motor 1 \"Wohnzimmer\"") != std::string::npos,
                   c.expected == 4)
@@ -151,12 +155,12 @@ TEST_F(Cli, VerifyNamesEveryRecordItCouldNotConfirm)
     }
     // A controller whose shading record of profile 0, motor 3 differs from
     // the backup: only an upload that takes makes them equal again.
-    QByteArray memory = contents(file("memory.mem"));
+    QByteArray memory = readFile(file("memory.mem"));
     const int at = memory.indexOf("\nsbp 0,3,");
     ASSERT_GE(at, 0);
     const int end = memory.indexOf('\n', at + 1);
     memory.replace(at + 1, end - at - 1, "sbp 0,3,0,111,6,22,101,2,");
-    ASSERT_TRUE(write(file("other.mem"), memory));
+    ASSERT_TRUE(writeFile(file("other.mem"), memory));
 
     const std::string place = "Beschattung, Standard, Motor 3 \"Bad\"";
     struct Case {

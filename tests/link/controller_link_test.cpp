@@ -5,24 +5,18 @@
 #include <QFileInfo>
 
 #include "core/settings_image.h"
-#include "link/controller_link.h"
-#include "link/port_file.h"
-#include "link/status_probe.h"
-#include "sim_port.h"
+#include "protocol/controller_link.h"
+#include "serial/port_file.h"
+#include "session/status_probe.h"
+#include "sim_link.h"
 
 using namespace lumivox;
 using lumivox::testing::drain;
 using lumivox::testing::SimLinePort;
-using lumivox::testing::TemporaryWorkingDirectory;
 
 namespace {
 
-struct Link : ::testing::Test {
-    TemporaryWorkingDirectory dir;
-    SettingsImage image;
-    std::unique_ptr<ControllerLink> link;
-    SimLinePort* port = nullptr;
-
+struct Link : ::testing::Test, lumivox::testing::SimLink {
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -31,22 +25,8 @@ struct Link : ::testing::Test {
 
     void make(virelta_sim::Config config)
     {
-        auto sim = std::make_unique<SimLinePort>(std::move(config));
-        port = sim.get();
-        link = std::make_unique<ControllerLink>(image, std::move(sim));
+        makeLink(std::move(config));
         ASSERT_TRUE(link->openComPort(1));
-    }
-    ControllerLink::Tick tick()
-    {
-        const ControllerLink::Tick t = link->pollTick().tick;
-        drain();
-        return t;
-    }
-    // Two ticks: the first brings the identity, the second finds it.
-    ControllerLink::Tick comeUp()
-    {
-        tick();
-        return tick();
     }
     int slrSent() const { return static_cast<int>(port->written.count("slr")); }
     bool flagsAllClear()
@@ -99,6 +79,56 @@ TEST_F(Link, ComesUpWritesPortFileAndSlrOnce)
     tick();
     EXPECT_FALSE(QFile::exists(QStringLiteral("Lumivox.ini")));
     EXPECT_EQ(slrSent(), 1);
+}
+
+// The link's state is held as types: a change of wording on the panels
+// changes no behaviour, and the texts only show it.
+TEST_F(Link, StateIsTypedNotReadFromThePanels)
+{
+    int ups = 0, downs = 0;
+    QObject::connect(link.get(), &ControllerLink::linkUpChanged, [&](bool up) { (up ? ups : downs) += 1; });
+    EXPECT_FALSE(link->linkUp());
+    EXPECT_TRUE(link->identity().empty());
+    ASSERT_EQ(comeUp(), ControllerLink::Tick::Up);
+    EXPECT_TRUE(link->linkUp());
+    EXPECT_EQ(link->identity(), "VWS 880 W 8 8STG");
+    EXPECT_FALSE(link->clockUnset());
+    EXPECT_EQ(link->failure().kind, FailureKind::None);
+
+    // Texts on the panels are views: writing one changes no state.
+    link->setPanel(Panel::Identity, kNoLinkText);
+    link->setPanel(Panel::Date, QStringLiteral("01.01.00"));
+    EXPECT_TRUE(link->linkUp());
+    EXPECT_FALSE(link->clockUnset());
+
+    link->receive("start_sfi5.x06ende_");
+    EXPECT_EQ(link->failure().kind, FailureKind::BadFirmware);
+    EXPECT_EQ(link->failure().text, link->panel(Panel::Failure));
+
+    link->watchdogTick();
+    link->watchdogTick();   // nothing came since the last one
+    EXPECT_FALSE(link->linkUp());
+    EXPECT_TRUE(link->identity().empty());
+    EXPECT_EQ(link->panel(Panel::Identity), kNoLinkText);
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(downs, 1);
+}
+
+TEST_F(Link, IdentityThatReadsLikeTheNoLinkTextIsStillALink)
+{
+    link->receive("start_smoKeine Verbindungende_");
+    EXPECT_TRUE(link->linkUp());
+    EXPECT_EQ(link->identity(), "Keine Verbindung");
+}
+
+TEST_F(Link, ClockUnsetOnlyWhileTheControllerReportsItsUnsetDate)
+{
+    make({.timeSignal = false});
+    EXPECT_FALSE(link->clockUnset());   // no date known yet
+    ASSERT_EQ(comeUp(), ControllerLink::Tick::Up);
+    EXPECT_TRUE(link->clockUnset());
+    link->receive("start_sdt13.12.26ende_");
+    EXPECT_FALSE(link->clockUnset());
 }
 
 TEST_F(Link, SilenceLosesTheLinkAndItComesBackWithoutSecondWrites)

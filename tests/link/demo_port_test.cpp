@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/settings_image.h"
-#include "link/controller_link.h"
+#include "protocol/controller_link.h"
 #include "sim/in_process_port.h"
 #include "sim_port.h"
 

@@ -12,9 +12,9 @@
 #include <functional>
 
 #include "core/settings_image.h"
-#include "link/controller_link.h"
-#include "link/live_commands.h"
-#include "link/status_probe.h"
+#include "protocol/controller_link.h"
+#include "session/live_commands.h"
+#include "session/status_probe.h"
 #include "sim_port.h"
 
 using namespace lumivox;

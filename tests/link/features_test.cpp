@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "link/features.h"
+#include "protocol/features.h"
 
 using namespace lumivox;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "link/framing.h"
+#include "protocol/framing.h"
 
 using namespace lumivox;
 

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "core/settings_image.h"
-#include "link/controller_link.h"
-#include "link/live_commands.h"
-#include "sim_port.h"
+#include "protocol/controller_link.h"
+#include "session/live_commands.h"
+#include "sim_link.h"
 
 using namespace lumivox;
-using lumivox::testing::SimLinePort;
 
 TEST(LiveCommands, ManualControlBytes)
 {
@@ -30,10 +29,10 @@ TEST(LiveCommands, ManualControlBytes)
 
 TEST(LiveCommands, SignalStateAndEndFromTheReplies)
 {
-    SettingsImage image;
-    auto sim = std::make_unique<SimLinePort>();
-    sim->controller().setSilent(true);
-    ControllerLink link(image, std::move(sim));
+    lumivox::testing::SimLink sim;
+    sim.makeLink();
+    sim.port->controller().setSilent(true);
+    ControllerLink& link = *sim.link;
     LiveCommands live(link);
     std::vector<int> states;
     int ended = 0;

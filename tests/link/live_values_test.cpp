@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "link/live_values.h"
+#include "protocol/live_values.h"
 
 using namespace lumivox;
 

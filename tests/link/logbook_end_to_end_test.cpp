@@ -8,11 +8,12 @@
 #include <QProcess>
 
 #include "core/settings_image.h"
-#include "link/controller_link.h"
-#include "link/logbook_session.h"
-#include "sim_port.h"
+#include "protocol/controller_link.h"
+#include "session/logbook_session.h"
+#include "sim_link.h"
 
 using namespace lumivox;
+using lumivox::testing::readFile;
 using lumivox::testing::SimProcess;
 using lumivox::testing::TemporaryWorkingDirectory;
 using lumivox::testing::waitUntil;
@@ -22,12 +23,6 @@ namespace {
 QString cliPath()
 {
     return QFileInfo(QStringLiteral(VIRELTA_SIM_PATH)).dir().filePath(QStringLiteral("lumivox-cli"));
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "link/logbook_lines.h"
+#include "protocol/logbook_lines.h"
 
 using namespace lumivox;
 using namespace lumivox::logbook;

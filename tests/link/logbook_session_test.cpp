@@ -10,39 +10,23 @@
 #endif
 
 #include "core/settings_image.h"
-#include "link/controller_link.h"
-#include "link/logbook_session.h"
-#include "sim_port.h"
+#include "protocol/controller_link.h"
+#include "session/logbook_session.h"
+#include "sim_link.h"
 
 using namespace lumivox;
 using lumivox::testing::drain;
-using lumivox::testing::SimLinePort;
-using lumivox::testing::TemporaryWorkingDirectory;
+using lumivox::testing::readFile;
 using lumivox::testing::waitUntil;
+using lumivox::testing::writeFile;
 using End = LogbookSession::End;
 
 namespace {
 
 const std::string kNoEntries = "   Keine Logbucheintr\xE4ge gespeichert";
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-struct Logbook : ::testing::Test {
-    TemporaryWorkingDirectory dir;
-    SettingsImage image;
-    std::unique_ptr<ControllerLink> link;
+struct Logbook : ::testing::Test, lumivox::testing::SimLink {
     std::unique_ptr<LogbookSession> session;
-    SimLinePort* port = nullptr;
     std::vector<End> ends;
 
     void SetUp() override
@@ -53,9 +37,7 @@ struct Logbook : ::testing::Test {
     void make(virelta_sim::Config config)
     {
         session.reset();
-        auto sim = std::make_unique<SimLinePort>(std::move(config));
-        port = sim.get();
-        link = std::make_unique<ControllerLink>(image, std::move(sim));
+        makeLink(std::move(config));
         ASSERT_TRUE(link->openDevice(QStringLiteral("sim")));
         session = std::make_unique<LogbookSession>(*link);
         QObject::connect(session.get(), &LogbookSession::finished, [this](End end) { ends.push_back(end); });
@@ -214,6 +196,33 @@ TEST_F(Logbook, SaveThatCannotWriteLeavesThePreviousFile)
 
     EXPECT_EQ(ends, std::vector<End>{End::WriteFailed});
     EXPECT_FALSE(session->errorText().isEmpty());
+    EXPECT_EQ(readFile(file), QByteArray("an older logbook\r\n"));
+    EXPECT_EQ(QDir(dir.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("logbook.vlf")});
+}
+
+TEST_F(Logbook, SaveWhoseHeaderCannotBeWrittenIsRefusedAndSendsNothing)
+{
+    const QString file = dir.filePath(QStringLiteral("logbook.vlf"));
+    ASSERT_TRUE(writeFile(file, "an older logbook\r\n"));
+    int started = 0;
+    QObject::connect(session.get(), &LogbookSession::started, [&] { ++started; });
+    // A disk that is full: not one byte more.
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = previous;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    const bool saving = session->save(file);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(saving);
+    EXPECT_FALSE(session->errorText().isEmpty());
+    EXPECT_FALSE(session->busy());
+    EXPECT_EQ(port->written, QByteArray());
+    EXPECT_EQ(started, 0);
+    EXPECT_TRUE(ends.empty());
     EXPECT_EQ(readFile(file), QByteArray("an older logbook\r\n"));
     EXPECT_EQ(QDir(dir.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("logbook.vlf")});
 }

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "link/port_file.h"
+#include "serial/port_file.h"
 
 using namespace lumivox;
 namespace fs = std::filesystem;

@@ -13,18 +13,17 @@
 #include <unistd.h>
 
 #include "core/settings_image.h"
-#include "link/controller_link.h"
-#include "link/line_port.h"
-#include "link/port_file.h"
-#include "link/port_problem.h"
-#include "link/serial_devices.h"
-#include "link/transfer_watch.h"
-#include "sim_port.h"
+#include "protocol/controller_link.h"
+#include "serial/line_port.h"
+#include "serial/port_file.h"
+#include "serial/port_problem.h"
+#include "serial/serial_devices.h"
+#include "session/transfer_watch.h"
+#include "sim_link.h"
 
 namespace lumivox {
 namespace {
 
-using testing::SimLinePort;
 
 SerialDevice ftdi(const QString& path, const QString& serial = QStringLiteral("A10K3XQ"))
 {
@@ -169,27 +168,13 @@ TEST(PortOpenFailure, AMissingDeviceIsToldFromOurOwnOpen)
 }
 
 // The link on a simulated line whose device list the test makes.
-struct PulledAdapter : ::testing::Test {
-    testing::TemporaryWorkingDirectory dir;
+struct PulledAdapter : ::testing::Test, testing::SimLink {
     FakeDevices fake;
-    SettingsImage image;
-    std::unique_ptr<ControllerLink> link;
-    SimLinePort* port = nullptr;
 
     void SetUp() override
     {
         fake.devices = {builtIn(QStringLiteral("/dev/ttyS0")), ftdi(QStringLiteral("/dev/ttyUSB0"))};
-        auto sim = std::make_unique<SimLinePort>();
-        port = sim.get();
-        link = std::make_unique<ControllerLink>(image, std::move(sim));
-    }
-    void comeUp()
-    {
-        for (int i = 0; i < 2; ++i) {
-            link->pollTick();
-            testing::drain();
-        }
-        ASSERT_TRUE(link->linkUp());
+        makeLink();
     }
 };
 
@@ -207,7 +192,7 @@ TEST_F(PulledAdapter, TheLinkIsDownAtOnceAndComesBackUnderTheNewName)
 {
     link->rememberAdapter(1, QStringLiteral("usb:0403:6001:A10K3XQ"));
     ASSERT_TRUE(link->openComPort(1));
-    comeUp();
+    ASSERT_EQ(comeUp(), ControllerLink::Tick::Up);
     QSignalSpy lost(link.get(), &ControllerLink::linkLost);
 
     // Pulled: the port closes itself; no watchdog period passes first.
@@ -224,7 +209,7 @@ TEST_F(PulledAdapter, TheLinkIsDownAtOnceAndComesBackUnderTheNewName)
 
     // Back in another socket of the hub, as ttyUSB3.
     fake.devices = {builtIn(QStringLiteral("/dev/ttyS0")), ftdi(QStringLiteral("/dev/ttyUSB3"))};
-    comeUp();
+    ASSERT_EQ(comeUp(), ControllerLink::Tick::Up);
     EXPECT_EQ(port->opened.last(), QStringLiteral("/dev/ttyUSB3"));
     EXPECT_EQ(link->comPort(), 1);
 }
@@ -232,7 +217,7 @@ TEST_F(PulledAdapter, TheLinkIsDownAtOnceAndComesBackUnderTheNewName)
 TEST_F(PulledAdapter, AStalledTransferEndsWhenThePortClosesItself)
 {
     ASSERT_TRUE(link->openComPort(1));
-    comeUp();
+    ASSERT_EQ(comeUp(), ControllerLink::Tick::Up);
     TransferWatch watch;
     watch.follow(*link);
     QSignalSpy ended(&watch, &TransferWatch::ended);

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "core/settings_image.h"
-#include "link/controller_link.h"
-#include "link/line_port.h"
+#include "protocol/controller_link.h"
+#include "serial/line_port.h"
 
 namespace lumivox {
 namespace {

@@ -7,15 +7,13 @@
 #include <cstring>
 
 #include "core/settings_image.h"
-#include "link/controller_link.h"
-#include "link/settings_transfer.h"
-#include "sim_port.h"
+#include "protocol/controller_link.h"
+#include "session/settings_transfer.h"
+#include "sim_link.h"
 
 using namespace lumivox;
 using lumivox::testing::drain;
 using lumivox::testing::everything;
-using lumivox::testing::SimLinePort;
-using lumivox::testing::TemporaryWorkingDirectory;
 using K = virelta_sim::Kind;
 
 namespace {
@@ -27,11 +25,7 @@ int count(const QByteArray& bytes, const char* command)
     return static_cast<int>(bytes.count(command));
 }
 
-struct Transfer : ::testing::Test {
-    TemporaryWorkingDirectory dir;
-    SettingsImage image;
-    std::unique_ptr<ControllerLink> link;
-    SimLinePort* port = nullptr;
+struct Transfer : ::testing::Test, lumivox::testing::SimLink {
     TransferWatch watch;
     std::unique_ptr<SettingsDownload> download;
     std::unique_ptr<SettingsUpload> upload;
@@ -40,9 +34,7 @@ struct Transfer : ::testing::Test {
     void make(virelta_sim::Config config = {}, bool identify = true)
     {
         image.initialise();
-        auto sim = std::make_unique<SimLinePort>(std::move(config));
-        port = sim.get();
-        link = std::make_unique<ControllerLink>(image, std::move(sim));
+        makeLink(std::move(config));
         link->setWritesPortFile(false);
         link->setSendsLogRestart(false);
         ASSERT_TRUE(link->openComPort(1));
@@ -50,13 +42,9 @@ struct Transfer : ::testing::Test {
         upload = std::make_unique<SettingsUpload>(*link, watch);
         if (!identify)
             return;
-        for (int i = 0; i < 2; ++i) {   // the identity arrives, then is read
-            link->pollTick();
-            drain();
-        }
+        comeUp();
         ASSERT_FALSE(link->state().LinkDown);
     }
-    virelta_sim::SettingsMemory& memory() { return port->controller().memory(); }
     bool downloaded()
     {
         QSignalSpy done(download.get(), &SettingsDownload::finished);
@@ -231,6 +219,21 @@ TEST_F(Transfer, NoUploadBeforeTheTimeSignalNorAStepWithoutOne)
 
 // The link counts as up from the start, but until a poll has read the
 // identity nothing is known of the controller: no transfer may start.
+// Masks the group page's 32 boxes cannot hold come in as the boxes show
+// them, so a save or an upload afterwards carries what the page shows.
+TEST_F(Transfer, ADownloadTakesTheGroupMasksAsTheBoxesHoldThem)
+{
+    make();
+    const std::string stored = "sgz 3,12,48,192,\n";
+    std::string text = memory().dump();
+    const std::size_t at = text.find(stored);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, stored.size(), "sgz 300,-5,256,7,\n");
+    ASSERT_TRUE(memory().load(text));
+    ASSERT_TRUE(downloaded());
+    EXPECT_EQ(image.GruppenZentralsteuerung.Gruppe, (std::array<int32_t, 4>{255, 0, 255, 7}));
+}
+
 TEST_F(Transfer, NoTransferBeforeAControllerHasAnswered)
 {
     make({}, false);

@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-#include "link/settings_wire.h"
+#include "protocol/settings_wire.h"
 #include "wire_frames.h"
 
 using namespace lumivox;

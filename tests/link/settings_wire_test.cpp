@@ -4,7 +4,7 @@
 #include <functional>
 #include <numeric>
 
-#include "link/settings_wire.h"
+#include "protocol/settings_wire.h"
 #include "wire_frames.h"
 
 using namespace lumivox;
@@ -153,7 +153,7 @@ TEST(SettingsWire, EveryFieldSurvivesTheWireBothWays)
     for (const AutomaticCodec& c : automaticCodecs()) {
         for (std::size_t i = 0; i < c.fields.size(); ++i) {
             const Field f = c.fields[i];
-            const int top = f.codec == Codec::Offset || f.codec == Codec::WindSpeed ? 255 : 1;
+            const int top = f.codec == WireCodec::Offset || f.codec == WireCodec::WindSpeed ? 255 : 1;
             for (int32_t index = 0; index <= top; ++index)
                 EXPECT_EQ(fromWire(f, toWire(f, index)), index) << c.tag << " field " << i << " index " << index;
         }
@@ -166,7 +166,7 @@ TEST(SettingsWire, EveryFieldSurvivesTheWireBothWays)
         EXPECT_EQ(applyFrame(image, p.tag, std::to_string(1 + p.offset) + ",", kFull).stored, true) << p.tag;
         EXPECT_EQ(image.Parameter.*(p.member), 1) << p.tag;
     }
-    EXPECT_EQ(toWire({Codec::UpDownOff}, 7), 2);   // a hand-edited file: sent deactivated
+    EXPECT_EQ(toWire({WireCodec::UpDownOff}, 7), 2);   // a hand-edited file: sent deactivated
 }
 
 TEST(SettingsWire, RequestsAndProgressFollowTheController)
@@ -203,7 +203,7 @@ std::vector<int> stepsOf(const std::vector<UploadBlock>& plan)
 {
     std::vector<int> out;
     for (const UploadBlock& b : plan)
-        out.push_back(b.step);
+        out.push_back(stepNumber(b.step));
     return out;
 }
 
@@ -252,7 +252,7 @@ TEST(SettingsWire, AfterADownloadOnlyClosingRecordsHeatingAndSinglesGo)
 
     const auto block = [&](int step) -> const UploadBlock& {
         for (const UploadBlock& b : plan)
-            if (b.step == step)
+            if (stepNumber(b.step) == step)
                 return b;
         throw std::runtime_error("no block");
     };
@@ -288,7 +288,7 @@ TEST(SettingsWire, AfterADownloadOnlyClosingRecordsHeatingAndSinglesGo)
     image.Beschattung[0][2].Temperatur = 20;
     image.Beschattung[0][2].Geaendert = 1;
     const UploadBlock shading = uploadPlan(image, features(true, false, true, true, 5509))[9];
-    ASSERT_EQ(shading.step, 3);
+    ASSERT_EQ(shading.step, UploadStep::Shading);
     ASSERT_EQ(shading.records.size(), 2u);
     EXPECT_EQ(shading.records[0], " rbp0\r3\r0\r110\r10\r20\r244\r10\r397\r");
     EXPECT_EQ(shading.flags[0], (FlagRef{0, 0, 2}));

@@ -4,20 +4,15 @@
 #include <map>
 #include <numeric>
 
-#include "link/framing.h"
+#include "protocol/framing.h"
 #include "sim/virelta_controller.h"
+#include "sim_link.h"
 
+using lumivox::testing::frames;
 using virelta_sim::Config;
 using virelta_sim::Controller;
 
 namespace {
-
-std::vector<lumivox::ReplyFrame> frames(Controller& c)
-{
-    lumivox::ReceiveBuffer buffer;
-    buffer.append(c.takeOutput());
-    return buffer.cutAll();
-}
 
 std::string tags(const std::vector<lumivox::ReplyFrame>& replies)
 {

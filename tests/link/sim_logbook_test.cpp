@@ -4,24 +4,15 @@
 
 #include <tuple>
 
-#include "link/framing.h"
+#include "protocol/framing.h"
 #include "sim/virelta_controller.h"
+#include "sim_link.h"
 
+using lumivox::testing::frames;
 using virelta_sim::Config;
 using virelta_sim::Controller;
 using virelta_sim::Logbook;
 using virelta_sim::LogRun;
-
-namespace {
-
-std::vector<lumivox::ReplyFrame> frames(Controller& c)
-{
-    lumivox::ReceiveBuffer buffer;
-    buffer.append(c.takeOutput());
-    return buffer.cutAll();
-}
-
-}  // namespace
 
 TEST(SimLogbook, ReadsInBlocksOfAHundredUntilRestarted)
 {

@@ -1,7 +1,7 @@
 #include "sim_port.h"
 
-#include "link/features.h"
-#include "link/settings_wire.h"
+#include "protocol/features.h"
+#include "protocol/settings_wire.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

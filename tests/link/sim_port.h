@@ -13,9 +13,9 @@
 #include <string>
 
 #include "core/settings_image.h"
-#include "link/controller_link.h"
-#include "link/line_port.h"
-#include "link/serial_devices.h"
+#include "protocol/controller_link.h"
+#include "serial/line_port.h"
+#include "serial/serial_devices.h"
 #include "sim/virelta_controller.h"
 
 namespace lumivox::testing {

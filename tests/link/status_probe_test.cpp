@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <map>
 
-#include "link/status_probe.h"
+#include "session/status_probe.h"
 
 namespace lumivox {
 namespace {

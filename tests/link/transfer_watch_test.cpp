@@ -4,12 +4,11 @@
 #include <memory>
 
 #include "core/settings_image.h"
-#include "link/controller_link.h"
-#include "link/transfer_watch.h"
-#include "sim_port.h"
+#include "protocol/controller_link.h"
+#include "session/transfer_watch.h"
+#include "sim_link.h"
 
 using namespace lumivox;
-using lumivox::testing::SimLinePort;
 using lumivox::testing::waitUntil;
 
 namespace {
@@ -52,9 +51,9 @@ TEST(TransferWatch, EndsOnceByCancelOrStallAndNeverWhenIdle)
 
 TEST(TransferWatch, ReceivedCharactersKeepItAliveAndSilenceEndsIt)
 {
-    SettingsImage image;
-    auto port = std::make_unique<SimLinePort>();
-    ControllerLink link(image, std::move(port));
+    lumivox::testing::SimLink sim;
+    sim.makeLink();
+    ControllerLink& link = *sim.link;
     TransferWatch watch;
     watch.follow(link);
     // Long against the 50 ms between characters, so a loaded machine does

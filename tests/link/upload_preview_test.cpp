@@ -6,18 +6,17 @@
 #include <QStringList>
 #include <functional>
 
-#include "link/controller_link.h"
-#include "link/settings_transfer.h"
-#include "link/transfer_watch.h"
-#include "link/upload_preview.h"
-#include "sim_port.h"
+#include "protocol/controller_link.h"
+#include "session/settings_transfer.h"
+#include "session/transfer_watch.h"
+#include "session/upload_preview.h"
+#include "sim_link.h"
 #include "../unix_only.h"
 
 using namespace lumivox;
-using lumivox::testing::drain;
+using lumivox::testing::SimLink;
 using lumivox::testing::SimProcess;
 using lumivox::testing::SimLinePort;
-using lumivox::testing::TemporaryWorkingDirectory;
 using lumivox::testing::waitUntil;
 
 namespace {
@@ -57,19 +56,16 @@ TEST(UploadPreview, TheDryRunListsExactlyWhatTheSimulatedControllerReceives)
          "So, Motor 2 \"Motor 2\", Nr. 4: keine Zeit, Schaltdauer 40s, Gruppe -, Funktion -  (Abschluss)"},
     };
     for (const auto& c : cases) {
-        TemporaryWorkingDirectory dir;
-        SettingsImage image;
         virelta_sim::Config config;
         config.kind = c.kind;
         config.identity = virelta_sim::makeIdentity(c.kind, c.motors, c.times);
-        auto sim = std::make_unique<SimLinePort>(config);
-        SimLinePort* port = sim.get();
-        ControllerLink link(image, std::move(sim));
+        SimLink sim;
+        sim.makeLink(config);
+        SettingsImage& image = sim.image;
+        ControllerLink& link = *sim.link;
+        SimLinePort* port = sim.port;
         ASSERT_TRUE(link.openComPort(1));
-        for (int tick = 0; tick < 2; ++tick) {   // the second tick finds the identity
-            link.pollTick();
-            drain();
-        }
+        sim.comeUp();
         ASSERT_FALSE(link.state().LinkDown) << c.what;
         image.markAllSent();
         c.edit(image);

@@ -1,24 +1,28 @@
 #!/usr/bin/env bash
 # source_layers_test.sh SRC-DIR: every include of one of our folders points
-# down or sideways, never up (core <- link, file, help <- widgets <- schedule,
-# automation, logbook, sensors <- window); link/ builds no widget code; no source file
-# grows past 600 lines.
+# down or sideways, never up (core <- serial <- protocol <- session <- app;
+# file, help <- widgets <- schedule, automation, logbook, sensors <- window); the
+# floors below widgets build no widget code; no folder passes 3,000 lines and
+# no source file 600.
 set -uo pipefail
 src=$1
 
 declare -A may_include=(
   [core]=""
-  [link]="core"
-  [file]="core link"
+  [serial]="core"
+  [protocol]="core serial"
+  [session]="core serial protocol"
+  [app]="core serial protocol session"
+  [file]="core"
   [help]="core"
-  [widgets]="core link file help"
-  [schedule]="core link file help widgets"
-  [automation]="core link file help widgets schedule"
-  [logbook]="core link file help widgets"
-  [sensors]="core link file help widgets"
-  [window]="core link file help widgets schedule automation logbook sensors sim"
-  [cli]="core link file schedule sensors"
-  [sim]="core link"
+  [widgets]="core serial protocol session app file help"
+  [schedule]="core serial protocol session app file help widgets"
+  [automation]="core serial protocol session app file help widgets schedule"
+  [logbook]="core serial protocol session app file help widgets"
+  [sensors]="core serial protocol session app file help widgets"
+  [window]="core serial protocol session app file help widgets schedule automation logbook sensors sim"
+  [cli]="core serial protocol session app file schedule sensors"
+  [sim]="core serial protocol session app"
 )
 
 fail=0
@@ -38,10 +42,21 @@ for dir in "$src"/*/; do
            sed -E 's/#include "([a-z_]+)\//\1/')
 done
 
-if grep -q GUI_SOURCES "$src/link/sources.cmake"; then
-  echo "src/link/sources.cmake lists widget code"
-  fail=1
-fi
+for folder in serial protocol session app; do
+  if grep -q GUI_SOURCES "$src/$folder/sources.cmake"; then
+    echo "src/$folder/sources.cmake lists widget code"
+    fail=1
+  fi
+done
+
+# A folder stays small enough to hold in mind.
+for dir in "$src"/*/; do
+  lines=$(cat "$dir"*.h "$dir"*.cpp 2>/dev/null | wc -l)
+  if (( lines > 3000 )); then
+    echo "src/$(basename "$dir"): $lines lines of .h/.cpp, more than 3000"
+    fail=1
+  fi
+done
 
 while read -r lines file; do
   [[ $file == total ]] && continue

@@ -534,6 +534,7 @@ TEST_F(SchedulePage, ArrowKeysPickTheLineTheyMoveToAsAClickDoes)
 {
     model.Schaltzeit[Di][0][2] = {1, 600, 12, 5, 2, 0};
     model.Schaltzeit[Mo][7][2] = {0, 61, 3, 1, 1, 0};
+    model.Schaltzeit[Di][1][0] = {1, 900, 12, 5, 2, 0};   // one past Di, motor 1's eight numbers
     editor.rebuildLists();
     editor.TagButtonClick();
     cursorTo(Mo, 7, 2);
@@ -548,19 +549,23 @@ TEST_F(SchedulePage, ArrowKeysPickTheLineTheyMoveToAsAClickDoes)
     const struct {
         const char* what;
         Qt::Key key;
+        int number;   // chosen in CB_Schaltzeit_Nr before the key; it stays
         int row, day, motor, uhrzeit;
     } steps[] = {
-        {"down over the separator after Monday", Qt::Key_Down, 9, Di, 0, 600},
-        {"up over it again", Qt::Key_Up, 7, Mo, 7, 61},
-        {"up within the day", Qt::Key_Up, 6, Mo, 6, 0},
+        {"down over the separator after Monday", Qt::Key_Down, 2, 9, Di, 0, 600},
+        {"up over it again", Qt::Key_Up, 2, 7, Mo, 7, 61},
+        {"up within the day", Qt::Key_Up, 2, 6, Mo, 6, 0},
+        {"down within the day with the blank ninth number: no record shown", Qt::Key_Down, 8, 7, Mo, 7, -1},
+        {"down over the separator with it: not Di, motor 2, number 1", Qt::Key_Down, 8, 9, Di, 0, -1},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.what);
+        combo("CB_Schaltzeit_Nr")->setCurrentIndex(s.number);
         key(s.key);
         EXPECT_EQ(l->currentRow(), s.row);
         EXPECT_EQ(combo("CB_Wochentag")->currentIndex(), s.day);
         EXPECT_EQ(combo("CB_Raum")->currentIndex(), s.motor);
-        EXPECT_EQ(combo("CB_Schaltzeit_Nr")->currentIndex(), 2);   // the number stays
+        EXPECT_EQ(combo("CB_Schaltzeit_Nr")->currentIndex(), s.number);
         EXPECT_EQ(combo("CB_Schaltzeit")->currentIndex(), s.uhrzeit);
         EXPECT_EQ(label("copy_from_label")->text(), QStringLiteral("Motor %1").arg(s.motor + 1));
     }

@@ -15,6 +15,7 @@
 #include "schedule/week_plan.h"
 #include "schedule/week_plan_actions.h"
 #include "widgets/dialogs.h"
+#include "widgets/scripted_dialogs.h"
 #include "window/main_window.h"
 #include "../unix_only.h"
 
@@ -158,8 +159,7 @@ TEST(WeekPlan, TheWindowSavesOrPrintsThePlanOfItsSettings)
     window.FormActivate();
     window.model().MotorNamen[2] = "Terrasse";
     window.model().Schaltzeit[4][2][0] = {1, 1261, 39, 1, 1, 1};   // Fr 21:00 down, Astro
-    auto* actions = window.findChild<WeekPlanActions*>();
-    ASSERT_NE(actions, nullptr);
+    WeekPlanActions* actions = &window.weekPlan();
     auto trigger = [&](const char* name) {
         auto* action = window.findChild<QAction*>(QString::fromLatin1(name));
         ASSERT_NE(action, nullptr) << name;

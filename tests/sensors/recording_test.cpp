@@ -29,6 +29,33 @@ TEST(Recording, DropsTheOldestOnceFullAndStillFindsByTime)
     EXPECT_EQ(r.lowerBound(7001), 5u);
 }
 
+// A ring that grew in several steps before it wrapped: the bound holds, and
+// the samples stay the newest, oldest first, also after a clear.
+TEST(Recording, AGrownRingWrapsInOrderAtItsBound)
+{
+    for (const std::size_t capacity : {std::size_t{1}, std::size_t{10000}}) {
+        SCOPED_TRACE(capacity);
+        Recording r(capacity);
+        const int added = static_cast<int>(capacity) * 2 + 500;
+        for (int i = 0; i < added; ++i)
+            r.add(i, reply(i));
+        ASSERT_EQ(r.size(), capacity);
+        EXPECT_EQ(r.capacity(), capacity);
+        const int oldest = added - static_cast<int>(capacity);
+        for (std::size_t i = 0; i < r.size(); ++i)
+            ASSERT_EQ(r.at(i).numbers[0], oldest + static_cast<int>(i)) << i;
+        EXPECT_EQ(r.lowerBound(oldest), 0u);
+        EXPECT_EQ(r.lowerBound(added - 1), capacity - 1);
+
+        r.clear();
+        for (int i = 0; i < 3; ++i)
+            r.add(100000 + i, reply(i));
+        ASSERT_EQ(r.size(), std::min<std::size_t>(3, capacity));
+        EXPECT_EQ(r.last().numbers[0], 2);
+        EXPECT_EQ(r.at(0).numbers[0], 3 - static_cast<int>(r.size()));
+    }
+}
+
 TEST(Recording, HoldsADayOfRepliesAtThePollRate)
 {
     const Recording r;

@@ -9,6 +9,7 @@
 
 #include "sensors/sensor_window.h"
 #include "widgets/dialogs.h"
+#include "widgets/scripted_dialogs.h"
 
 namespace lumivox::sensors {
 namespace {

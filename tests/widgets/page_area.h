@@ -9,6 +9,7 @@
 
 #include "core/settings_image.h"
 #include "widgets/dialogs.h"
+#include "widgets/scripted_dialogs.h"
 #include "widgets/page_context.h"
 #include "widgets/widgets.h"
 

@@ -9,8 +9,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "link/transfer_watch.h"
+#include "session/transfer_watch.h"
 #include "widgets/dialogs.h"
+#include "widgets/scripted_dialogs.h"
 #include "window/main_window.h"
 #include "widgets/transfer_controls.h"
 #include "widgets/widgets.h"

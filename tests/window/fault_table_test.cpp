@@ -20,8 +20,8 @@
 #include <map>
 
 #include "file/settings_file.h"
-#include "link/controller_link.h"
-#include "link/logbook_session.h"
+#include "protocol/controller_link.h"
+#include "session/logbook_session.h"
 #include "logbook/logbook_view.h"
 #include "window/live_controls.h"
 #include "window/settings_transfer_view.h"

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "widgets/dialogs.h"
+#include "widgets/scripted_dialogs.h"
 #include "window/main_window.h"
 #include "widgets/widgets.h"
 #include "file/settings_file.h"
@@ -44,16 +45,12 @@ struct FileButtons : ::testing::Test {
         b->click();
     }
 
-    // The group page's boxes, as it will name them.
-    std::vector<QCheckBox*> addGroupBoxes()
+    // CheckBox1 .. CheckBox32 of the group page.
+    std::vector<QCheckBox*> groupBoxes()
     {
         std::vector<QCheckBox*> boxes;
-        QWidget* page = window.page(QStringLiteral("Parameter"));
-        for (int i = 1; i <= 32; ++i) {
-            auto* box = new QCheckBox(page);
-            box->setObjectName(QStringLiteral("CheckBox%1").arg(i));
-            boxes.push_back(box);
-        }
+        for (int i = 1; i <= 32; ++i)
+            boxes.push_back(control<QCheckBox>(&window, QStringLiteral("CheckBox%1").arg(i)));
         return boxes;
     }
 };
@@ -180,16 +177,22 @@ TEST_F(FileButtons, ACutOffFileLoadsOnlyOnRequest)
     EXPECT_EQ(window.model().Beschattung[0][0].Temperatur, variedImage().Beschattung[0][0].Temperatur);
 }
 
-TEST_F(FileButtons, GroupCheckBoxesArePackedBeforeSavingAndSetAfterLoading)
+// A tick is in the image at once, so a save writes it; a loaded file's
+// masks are taken as the boxes hold them (300 as 255, -1 as 0) and shown.
+TEST_F(FileButtons, GroupCheckBoxesWriteTheImageAndShowALoadedFile)
 {
-    const auto boxes = addGroupBoxes();
+    const auto boxes = groupBoxes();
+    ASSERT_EQ(boxes.size(), 32u);
+    for (QCheckBox* box : boxes)
+        ASSERT_NE(box, nullptr);
     for (int i : {0, 2, 31})   // boxes 1, 3 and 32
         boxes[i]->setChecked(true);
+    EXPECT_EQ(window.model().GruppenZentralsteuerung.Gruppe, (std::array<int32_t, 4>{5, 0, 0, 128}));
     dialogs.setNextFileName(path("a.vsz"));
     click("SaveToDisk_Button");
     EXPECT_NE(get(path("a.vsz")).find("Gruppe_1=5\r\nGruppe_2=0\r\nGruppe_3=0\r\nGruppe_4=128\r\n"), std::string::npos);
 
-    put(path("b.vsz"), "[Gruppen-Zentralsteuerung_]\r\nGruppe_2=6\r\nGruppe_3=255\r\n");
+    put(path("b.vsz"), "[Gruppen-Zentralsteuerung_]\r\nGruppe_1=-1\r\nGruppe_2=6\r\nGruppe_3=300\r\n");
     dialogs.setNextFileName(path("b.vsz"));
     dialogs.setNextAnswer(true);   // a file of one section is cut off: load it anyway
     click("Read_From_Disk");
@@ -198,6 +201,10 @@ TEST_F(FileButtons, GroupCheckBoxesArePackedBeforeSavingAndSetAfterLoading)
         EXPECT_EQ(boxes[i]->isChecked(), expected) << "CheckBox" << i + 1;
     }
     EXPECT_EQ(window.model().GruppenZentralsteuerung.Gruppe, (std::array<int32_t, 4>{0, 6, 255, 0}));
+    boxes[1]->setChecked(true);   // motor 2 into group 1
+    dialogs.setNextFileName(path("c.vsz"));
+    click("SaveToDisk_Button");
+    EXPECT_NE(get(path("c.vsz")).find("Gruppe_1=2\r\nGruppe_2=6\r\nGruppe_3=255\r\nGruppe_4=0\r\n"), std::string::npos);
 }
 
 // A folder stands in for any target that is no regular file (a device, a

@@ -17,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-#include "link/program_start.h"
+#include "app/program_start.h"
 #include "widgets/dialogs.h"
 
 using namespace lumivox;

@@ -6,10 +6,11 @@
 #include <QLabel>
 #include <QLayout>
 
-#include "link/controller_link.h"
+#include "protocol/controller_link.h"
 #include "window/link_view.h"
 #include "schedule/schedule_editor.h"
 #include "widgets/dialogs.h"
+#include "widgets/scripted_dialogs.h"
 #include "window/main_window.h"
 #include "widgets/widgets.h"
 

@@ -2,17 +2,26 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGroupBox>
+#include <QListWidget>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
+#include "automation/automation_editors.h"
+#include "logbook/logbook_view.h"
+#include "schedule/week_overview.h"
 #include "window/link_view.h"
 #include "sim_window.h"
 #include "../unix_only.h"
+#include "widgets/scripted_dialogs.h"
 
 using namespace lumivox;
 using lumivox::testing::serialLine;
@@ -78,9 +87,9 @@ TEST_F(LinkWindow, PagesGroupsAndButtonsFollowTheController)
         make(config);
         comeUp();
         const std::string id = port->controller().config().identity + " " + c.firmware;
-        EXPECT_EQ(panel(0), QString::fromStdString(port->controller().config().identity));
-        EXPECT_EQ(window->statusBar1()->panel(0)->toolTip(), panel(0));
-        EXPECT_EQ(panel(1), QStringLiteral("V") + QString::fromLatin1(c.firmware));
+        EXPECT_EQ(panel(Panel::Identity), QString::fromStdString(port->controller().config().identity));
+        EXPECT_EQ(window->statusBar1()->panel(static_cast<int>(Panel::Identity))->toolTip(), panel(Panel::Identity));
+        EXPECT_EQ(panel(Panel::Firmware), QStringLiteral("V") + QString::fromLatin1(c.firmware));
         EXPECT_EQ(window->isPageVisible(QStringLiteral("Beschattung_Maske")), c.sensors) << id;
         EXPECT_EQ(window->isPageVisible(QStringLiteral("Wind_Regen_Maske")), c.sensors) << id;
         EXPECT_EQ(window->isPageVisible(QStringLiteral("Wintergarten_Maske")), c.conservatory) << id;
@@ -131,10 +140,10 @@ TEST_F(LinkWindow, LiveValuesFillEveryField)
             EXPECT_EQ(text(name), QStringLiteral("  -")) << name;
         }
     EXPECT_EQ(text("AlarmStatus"), QStringLiteral("Alarm ausgel\u00f6st"));
-    EXPECT_EQ(panel(10), QStringLiteral("IT: 21,5\u00b0"));
-    EXPECT_EQ(panel(7), QStringLiteral("Sonne: 40"));
-    EXPECT_EQ(panel(8), QStringLiteral("Wind: 3"));
-    const QString outdoorPanel = panel(9);
+    EXPECT_EQ(panel(Panel::Indoor), QStringLiteral("IT: 21,5\u00b0"));
+    EXPECT_EQ(panel(Panel::Sun), QStringLiteral("Sonne: 40"));
+    EXPECT_EQ(panel(Panel::Wind), QStringLiteral("Wind: 3"));
+    const QString outdoorPanel = panel(Panel::Outdoor);
 
     const std::pair<const char*, QString> wind[] = {
         {"AktWind", QStringLiteral("0 km/h")}, {"MaxWind", QStringLiteral("45 km/h")},
@@ -154,9 +163,9 @@ TEST_F(LinkWindow, LiveValuesFillEveryField)
     link.receive("start_skd40,999,0,0,0,18,2,10,20,35,45,0,0,3,33,61,ende_");
     EXPECT_EQ(text("IT_Aktuell2"), QStringLiteral("    -"));
     EXPECT_EQ(text("IT_Min3"), QStringLiteral("  -"));
-    EXPECT_EQ(panel(10), QStringLiteral("IT: 21,5\u00b0"));   // kept
-    EXPECT_NE(panel(9), outdoorPanel);
-    EXPECT_EQ(panel(9), QStringLiteral("AT: 18,2\u00b0"));
+    EXPECT_EQ(panel(Panel::Indoor), QStringLiteral("IT: 21,5\u00b0"));   // kept
+    EXPECT_NE(panel(Panel::Outdoor), outdoorPanel);
+    EXPECT_EQ(panel(Panel::Outdoor), QStringLiteral("AT: 18,2\u00b0"));
     EXPECT_EQ(text("AT_min2"), QStringLiteral("10\u00b0"));
     EXPECT_EQ(text("AlarmStatus"), QStringLiteral("   Kein Alarm"));
     if (find("BA_LuxAktuell")) {
@@ -185,21 +194,21 @@ TEST_F(LinkWindow, SilenceShowsNoConnectionAndTheDotStopsBlinking)
     tick();
 
     window->Timer3Timer();
-    EXPECT_FALSE(panel(9).isEmpty());   // the outdoor temperature
+    EXPECT_FALSE(panel(Panel::Outdoor).isEmpty());   // the outdoor temperature
     port->controller().setSilent(true);
     tick();
     window->Timer3Timer();
-    EXPECT_EQ(panel(0), kNoLinkText);
+    EXPECT_EQ(panel(Panel::Identity), kNoLinkText);
     // What went wrong meanwhile, on the line and in a transfer.
-    window->link().controller().setPanel(5, QStringLiteral("Zeitüberschreitung"));
+    window->link().controller().setPanel(Panel::Failure, QStringLiteral("Zeitüberschreitung"));
     port->failLine(QStringLiteral("Write error"), false);
     EXPECT_EQ(find<QLabel>("Label21")->text(), QStringLiteral("Fehler RS232"));
     const ShapeWidget::Shape lastShape = dot->shape();
     tick();
     EXPECT_FALSE(find("KeineVerbindung_Label")->isHidden());
     // Nothing the controller said looks current while it is gone.
-    for (int i : {1, 2, 3, 7, 8, 9, 10})
-        EXPECT_EQ(panel(i), QString()) << i;
+    for (Panel p : {Panel::Firmware, Panel::Date, Panel::Time, Panel::Sun, Panel::Wind, Panel::Outdoor, Panel::Indoor})
+        EXPECT_EQ(panel(p), QString()) << static_cast<int>(p);
     EXPECT_TRUE(window->link().controller().state().LinkDown);
     EXPECT_EQ(dot->color(), QColor(Qt::red));
     EXPECT_EQ(dot->shape(), lastShape);   // stays in the shape it had
@@ -213,7 +222,7 @@ TEST_F(LinkWindow, SilenceShowsNoConnectionAndTheDotStopsBlinking)
     EXPECT_TRUE(find("KeineVerbindung_Label")->isHidden());
     EXPECT_EQ(port->written.count("slr"), 1);
     // The failures of the lost link are over.
-    EXPECT_EQ(panel(5), QString());
+    EXPECT_EQ(panel(Panel::Failure), QString());
     EXPECT_EQ(find<QLabel>("Label21")->text(), QString());
 }
 
@@ -227,7 +236,7 @@ TEST_F(LinkWindow, ChoosingAnotherPortClearsThePanelsAndMarksEverything)
     combo->setCurrentIndex(2);
     emit combo->activated(2);
     EXPECT_EQ(port->opened.last(), deviceForComPort(3));
-    EXPECT_EQ(panel(0), kNoLinkText);
+    EXPECT_EQ(panel(Panel::Identity), kNoLinkText);
     for (int i = 1; i < PanelStatusBar::kPanels; ++i)
         EXPECT_EQ(panel(i), QString()) << i;
     EXPECT_EQ(window->model().Beschattung[0][0].Geaendert, 1);
@@ -355,7 +364,7 @@ TEST_F(LinkWindow, OpenFailureIsReportedAndStartUpGoesOn)
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_TRUE(dialogs.shown[0].startsWith(QStringLiteral("COM 1 (") + missing)) << qPrintable(dialogs.shown[0]);
     window->Timer1Timer();   // writes to the closed port go nowhere
-    EXPECT_EQ(panel(12), QStringLiteral("TxD: 20"));
+    EXPECT_EQ(panel(Panel::Sent), QStringLiteral("TxD: 20"));
 }
 
 TEST_F(LinkWindow, LineFaultShowsFehlerRs232)
@@ -374,7 +383,15 @@ TEST_F(LinkWindow, UnsupportedControllerEndsTheProgramAfterTheMessage)
     make(config);
     window->show();
     window->timer1()->start();
-    comeUp();
+    // The program's own event loop, which the window ends with its code.
+    QTimer hung;   // a window that stayed open would hold the test
+    hung.setSingleShot(true);
+    QObject::connect(&hung, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    hung.start(10000);
+    QTimer::singleShot(0, window.get(), [this] { comeUp(); });
+    EXPECT_EQ(QCoreApplication::exec(), TVirelta::kUnsupportedControllerExit);
+    // Closing the last window asks for a quit of its own; it must not end a later test's loop.
+    QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0], QStringLiteral("Diese Version von Lumivox kann nicht f\u00fcr die Typen\n"
                                                "         MX512, MX512P und MK512 verwendet werden.\n"));
@@ -389,7 +406,7 @@ TEST_F(LinkWindow, MalformedIdentityIsReportedInThePanelNotInABox)
     make(config);
     for (int i = 0; i < 4; ++i)
         tick();
-    EXPECT_EQ(panel(5), QStringLiteral("Fehler Kennung"));
+    EXPECT_EQ(panel(Panel::Failure), QStringLiteral("Fehler Kennung"));
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
@@ -419,22 +436,103 @@ TEST_F(LinkWindow, WindowFollowsVireltaSimOnAPseudoTerminal)
         lumivox::testing::settle(100);
         return !link().state().LinkDown;
     }));
-    EXPECT_EQ(panel(0), QStringLiteral("VSS 440 - 8 8S--"));
+    EXPECT_EQ(panel(Panel::Identity), QStringLiteral("VSS 440 - 8 8S--"));
     EXPECT_TRUE(window->isPageVisible(QStringLiteral("Beschattung_Maske")));
     EXPECT_FALSE(window->isPageVisible(QStringLiteral("Wintergarten_Maske")));
     EXPECT_TRUE(find("KeineVerbindung_Label")->isHidden());
     EXPECT_TRUE(waitUntil([&] { return text("IT_Aktuell2") == QStringLiteral("    -"); }));
 }
 
-// Every name the link looks up stands for exactly one control: a misspelt
-// name would otherwise be skipped in silence.
-TEST(LinkViewNames, EveryNamedPageAndControlExistsOnce)
+// The window wires the pages through their faces. A face entry left unset
+// or pointing at another control would leave its wiring doing nothing, or
+// the wrong thing, without a word.
+TEST(PageFaces, EveryControlTheWindowWiresIsTheOneItNames)
 {
     ScriptedDialogs dialogs;
     TVirelta window(&dialogs);
-    for (const QString& name : LinkView::pageNames())
-        EXPECT_NE(window.page(name), nullptr) << qPrintable(name);
-    for (const QStringList& names : {LinkView::controlNames(), LinkView::logbookButtonNames()})
-        for (const QString& name : names)
-            EXPECT_EQ(window.findChildren<QWidget*>(name).size(), 1) << qPrintable(name);
+    const AutomationFace& automation = window.automation().face();
+    automation.forEach([](const auto* control) { EXPECT_NE(control, nullptr); });
+
+    const ScheduleFace& schedule = window.schedule().face();
+    struct Named {
+        const QObject* control;
+        const char* name;
+    };
+    const Named named[] = {
+        {schedule.portSelector, "Combo_PortNum"},
+        {schedule.progress, "ProgressBar"},
+        {schedule.lineFailure, "Label21"},
+        {schedule.downloadShutters, "Send_Button_RS"},
+        {schedule.downloadConservatory, "Send_Button_WS"},
+        {schedule.uploadShutters, "Read_Button_RS"},
+        {schedule.uploadConservatory, "Read_Button_WS"},
+        {schedule.preview, "Vorschau_Button"},
+        {schedule.save, "SaveToDisk_Button"},
+        {schedule.load, "Read_From_Disk"},
+        {automation.windBar, "WindProgressBar"},
+        {automation.weekOverview, "WochenUebersicht"},
+        {automation.manualGroup, "Handsteuerung"},
+        {automation.timeSignalButton, "DCF77Button"},
+        {automation.timeSignalLamp, "DCF_LED"},
+        {automation.heatingHysteresis, "Heiz_Hysterese"},
+        {automation.heatingHysteresisLabel, "Heiz_Hysterese_Label"},
+        {automation.humidityGroup, "FeuchteSteuerung"},
+        {automation.humidityList, "RelF_Liste"},
+        {automation.humidityListHeader, "RelF_Label_7"},
+        {automation.sensorTypes, "GroupBox_SensorTypen"},
+        {automation.alarmSetUp, "GroupBox_AlarmSetUp"},
+        {automation.conservatorySettings, "GroupBox_WintergStrg"},
+        {automation.groupControl, "GroupBox_GZS"},
+        {automation.indoorGroup, "GroupBoxInnentemperatur"},
+        {automation.indoorGroup2, "GroupBoxInnentemperatur2"},
+        {automation.pushButtonGroup, "GroupBox_Tast_Automatik"},
+        {automation.pushButtonListHeader, "Tast_Label2"},
+        {automation.pushButtonList, "Tast_Liste"},
+        {automation.activeProfile, "AktivesProfil"},
+        {automation.copyProfile, "Profil_Kopieren"},
+    };
+    for (const Named& n : named) {
+        ASSERT_NE(n.control, nullptr) << n.name;
+        EXPECT_EQ(n.control->objectName(), QString::fromLatin1(n.name));
+    }
+
+    const auto nameOf = [](const QObject* control) {
+        return control ? control->objectName() : QStringLiteral("<none>");
+    };
+    const auto names = [&](const auto& controls) {
+        QStringList list;
+        for (const QObject* c : controls)
+            list << nameOf(c);
+        list.sort();
+        return list;
+    };
+    const QString s = QStringLiteral(" ");
+    struct Live {
+        LiveValue value;
+        QString fields;   // sorted, blank-separated
+    };
+    const Live live[] = {
+        {LiveValue::IndoorCurrent, QStringLiteral("IT_Aktuell IT_Aktuell2 IT_Aktuell3")},
+        {LiveValue::IndoorMin, QStringLiteral("IT_Min IT_Min2 IT_Min3")},
+        {LiveValue::IndoorMax, QStringLiteral("IT_Max IT_Max2 IT_Max3")},
+        {LiveValue::OutdoorCurrent, QStringLiteral("AT_Aktuell AT_Aktuell2 AT_Aktuell3")},
+        {LiveValue::OutdoorMin, QStringLiteral("AT_Min AT_Min3 AT_min2")},
+        {LiveValue::OutdoorMax, QStringLiteral("AT_Max AT_Max2 AT_Max3")},
+        {LiveValue::Wind, QStringLiteral("AktWind")},
+        {LiveValue::MaxWind, QStringLiteral("MaxWind")},
+        {LiveValue::Alarm, QStringLiteral("AlarmStatus")},
+        {LiveValue::Rain, QStringLiteral("RegenStatus")},
+        {LiveValue::Humidity, QStringLiteral("RelFeuchte")},
+        {LiveValue::Brightness, QStringLiteral("BA_LuxAktuell DA_LuxAktuell DM_LuxAktuell")},
+    };
+    for (const Live& l : live)
+        EXPECT_EQ(names(automation.fields(l.value)).join(s), l.fields);
+    EXPECT_EQ(names(automation.profileLabels).join(s), QStringLiteral("AP_Label1 AP_Label2 AP_Label3"));
+    EXPECT_EQ(names(automation.brightnessCaptions).join(s), QStringLiteral("BA_Label5 DA_Label4 DM_Label4"));
+    for (int n = 1; n <= AutomationFace::kManualMotors; ++n) {
+        EXPECT_EQ(nameOf(automation.manualLists[n - 1]), QStringLiteral("HS_%1").arg(n));
+        EXPECT_EQ(nameOf(automation.manualNames[n - 1]), QStringLiteral("HS_%1_Label").arg(n));
+    }
+    EXPECT_EQ(names(window.logbook().buttons()).join(s),
+              QStringLiteral("Logbuch_Anfang Logbuch_Button Logbuch_Loeschen Logbuch_save_Button"));
 }

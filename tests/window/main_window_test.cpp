@@ -12,6 +12,7 @@
 
 #include "schedule/schedule_editor.h"
 #include "widgets/dialogs.h"
+#include "widgets/scripted_dialogs.h"
 #include "window/main_window.h"
 #include "widgets/widgets.h"
 

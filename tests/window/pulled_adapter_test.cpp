@@ -8,7 +8,7 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 
-#include "link/serial_devices.h"
+#include "serial/serial_devices.h"
 #include "window/settings_transfer_view.h"
 #include "sim_window.h"
 

@@ -52,11 +52,12 @@ TEST_F(SensorViewTest, TheButtonAndAClickOnALivePanelOpenTheWindowBesideTheMainW
     view().messwerte()->close();
 
     comeUp();   // the panels get their texts and tooltips
-    for (int panel : SensorView::kLivePanels) {
-        QLabel* label = window->statusBar1()->panel(panel);
-        EXPECT_TRUE(label->toolTip().contains(QStringLiteral("Klicken zeigt den Verlauf der Messwerte"))) << panel;
+    for (Panel panel : SensorView::kLivePanels) {
+        QLabel* label = window->statusBar1()->panel(static_cast<int>(panel));
+        EXPECT_TRUE(label->toolTip().contains(QStringLiteral("Klicken zeigt den Verlauf der Messwerte")))
+            << static_cast<int>(panel);
     }
-    QTest::mouseClick(window->statusBar1()->panel(8), Qt::LeftButton);
+    QTest::mouseClick(window->statusBar1()->panel(static_cast<int>(Panel::Wind)), Qt::LeftButton);
     EXPECT_TRUE(view().messwerte()->isVisible());
 }
 

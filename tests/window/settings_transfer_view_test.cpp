@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -15,9 +16,9 @@
 
 #include "cli/commands.h"
 #include "window/file_actions.h"
-#include "link/logbook_session.h"
+#include "session/logbook_session.h"
 #include "logbook/logbook_view.h"
-#include "link/settings_wire.h"
+#include "protocol/settings_wire.h"
 #include "window/settings_transfer_view.h"
 #include "widgets/transfer_controls.h"
 #include "sim_window.h"
@@ -76,6 +77,11 @@ TEST_F(TransferWindow, ADownloadFillsTheEditorsAndSavesTheFileTheCommandLineWrit
     EXPECT_EQ(window->model().Beschattung[0][0].Temperatur, 21);
     EXPECT_TRUE(find<QComboBox>("CB_Raum")->itemText(1).startsWith(QStringLiteral("Küche")));
     EXPECT_EQ(find<QComboBox>("CB_Wochentag")->currentIndex(), 0);
+    // The group page shows the controller's masks 3, 12, 48, 192: motors 1 and 2 in group 1, and so on.
+    for (int box = 1; box <= 32; ++box)
+        EXPECT_EQ(control<QCheckBox>(window.get(), QStringLiteral("CheckBox%1").arg(box))->isChecked(),
+                  (box - 1) % 8 / 2 == (box - 1) / 8)
+            << box;
     EXPECT_EQ(dialogs.notices, QStringList{QStringLiteral("Steuerung --> PC: alle Daten gelesen.")});
     EXPECT_TRUE(dialogs.shown.isEmpty());
 
@@ -309,4 +315,55 @@ TEST_F(TransferWindow, AnUploadSendsTheEditAndWaitsForTheTimeSignal)
     EXPECT_EQ(window->model().Beschattung[0][2].Geaendert, 0);
     EXPECT_FALSE(window->link().controller().state().UploadActive);
     EXPECT_EQ(dialogs.notices.last(), QStringLiteral("PC --> Steuerung: alle Daten übertragen."));
+}
+
+// A transfer button while no controller answers says so, sends nothing and
+// locks nothing: right after the watchdog gave the link up, and once a poll
+// has found it down; when the controller answers again, the button works.
+TEST_F(TransferWindow, ATransferClickWithoutAControllerSaysWhyAndSendsNothing)
+{
+    struct Case {
+        const char* button;
+        const QString& said;
+    };
+    const Case cases[] = {
+        {"Send_Button_WS", SettingsTransferView::kNoLinkForDownload},
+        {"Send_Button_RS", SettingsTransferView::kNoLinkForDownload},
+        {"Read_Button_WS", SettingsTransferView::kNoLinkForUpload},
+        {"Read_Button_RS", SettingsTransferView::kNoLinkForUpload},
+    };
+    make();
+    stopTimers();
+    window->Timer3Timer();   // the watchdog's mark
+    port->controller().setSilent(true);
+    tick();
+    window->Timer3Timer();   // nothing came since: the link is lost
+    ASSERT_FALSE(link().linkUp());
+    ASSERT_FALSE(link().state().LinkDown);   // no poll has said so yet
+    for (const bool polledSince : {false, true}) {
+        if (polledSince) {
+            tick();
+            ASSERT_TRUE(link().state().LinkDown);
+        }
+        for (const Case& c : cases) {
+            dialogs.shown.clear();
+            port->written.clear();
+            click(c.button);
+            settle();
+            EXPECT_EQ(dialogs.shown, QStringList{c.said}) << c.button << " polled " << polledSince;
+            EXPECT_TRUE(port->written.isEmpty()) << c.button << " polled " << polledSince;
+            EXPECT_FALSE(link().state().DownloadActive || link().state().UploadActive) << c.button;
+            EXPECT_FALSE(find("ProgressBar")->isVisible()) << c.button;
+            EXPECT_TRUE(window->pageControl()->tabBar()->isEnabled()) << c.button;
+        }
+    }
+
+    port->controller().setSilent(false);
+    comeUp();
+    ASSERT_TRUE(link().linkUp());
+    dialogs.shown.clear();
+    click("Send_Button_WS");
+    settle();
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogs.notices.last(), QStringLiteral("Steuerung --> PC: alle Daten gelesen."));
 }

@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <utility>
 
-#include "link/line_port.h"
+#include "serial/line_port.h"
 
 namespace lumivox::testing {
 

@@ -11,6 +11,7 @@
 
 #include "../link/sim_port.h"
 #include "widgets/dialogs.h"
+#include "widgets/scripted_dialogs.h"
 #include "widgets/widgets.h"
 #include "window/link_view.h"
 #include "window/main_window.h"
@@ -64,6 +65,7 @@ public:
 
     ControllerLink& link() const { return window->link().controller(); }
     QString panel(int i) const { return window->statusBar1()->panelText(i); }
+    QString panel(Panel p) const { return panel(static_cast<int>(p)); }
     template <typename T = QWidget>
     T* find(const char* name) const
     {

@@ -1,0 +1,7 @@
+# app/: how the programs start: the command line's shared rules and the demo
+# controller's process. No widget. Includes core/, serial/, protocol/ and
+# session/.
+list(APPEND LINK_SOURCES
+  src/app/demo_controller.cpp
+  src/app/program_start.cpp
+)

@@ -1,0 +1,44 @@
+#pragma once
+// The link a lumivox-cli command opens on the port it is given. Unlike the
+// window's, it leaves the port file and the controller's logbook pointer
+// alone: a script's look at a controller changes nothing there.
+
+#include <QString>
+#include <cstdio>
+#include <memory>
+
+#include "cli/commands.h"
+#include "protocol/controller_link.h"
+#include "serial/line_port.h"
+
+namespace lumivox::cli {
+
+// Says on standard error why the port could not be opened (the port's own
+// German text), naming it as the command line did.
+inline void reportPortFailure(const QString& label, const QString& error)
+{
+    printLine(stderr, label + QStringLiteral(": ") + error);
+}
+
+struct QuietLink {
+    QString label;                           // the port as messages name it
+    std::unique_ptr<ControllerLink> link;    // none when the port did not open
+};
+
+// A quiet link on the port the command line names, open; when the port does
+// not open, the reason is on standard error and the link is empty.
+inline QuietLink openQuietLink(const QString& portArgument, SettingsImage& image)
+{
+    const QString device = deviceForPortArgument(portArgument);
+    QuietLink quiet{.label = portLabel(portArgument, device),
+                    .link = std::make_unique<ControllerLink>(image, std::make_unique<SerialLinePort>())};
+    quiet.link->setWritesPortFile(false);
+    quiet.link->setSendsLogRestart(false);
+    if (!quiet.link->openDevice(device)) {
+        reportPortFailure(quiet.label, quiet.link->openError());
+        quiet.link.reset();
+    }
+    return quiet;
+}
+
+}  // namespace lumivox::cli

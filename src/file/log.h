@@ -1,0 +1,15 @@
+#pragma once
+// Diagnostics of settings files read and written.
+// Off by default; on with QT_LOGGING_RULES="lumivox.file.debug=true" (or "lumivox.*.debug=true").
+
+#include <QLoggingCategory>
+
+namespace lumivox {
+
+inline const QLoggingCategory& lcFile()
+{
+    static const QLoggingCategory category("lumivox.file", QtWarningMsg);
+    return category;
+}
+
+}  // namespace lumivox

@@ -1,0 +1,15 @@
+#pragma once
+// Diagnostics of the serial line: opening, closing, faults of the port.
+// Off by default; on with QT_LOGGING_RULES="lumivox.serial.debug=true" (or "lumivox.*.debug=true").
+
+#include <QLoggingCategory>
+
+namespace lumivox {
+
+inline const QLoggingCategory& lcSerial()
+{
+    static const QLoggingCategory category("lumivox.serial", QtWarningMsg);
+    return category;
+}
+
+}  // namespace lumivox

@@ -1,0 +1,41 @@
+#include "scripted_dialogs.h"
+
+namespace lumivox {
+
+bool ScriptedDialogs::askYesNo(const QString& text)
+{
+    shown.push_back(text);
+    if (answers_.empty())
+        return false;
+    bool yes = answers_.front();
+    answers_.pop_front();
+    return yes;
+}
+
+QString ScriptedDialogs::nextFileName()
+{
+    if (fileNames_.empty())
+        return {};
+    QString name = fileNames_.front();
+    fileNames_.pop_front();
+    return name;
+}
+
+QString ScriptedDialogs::saveFileName(const QString& filter, const QString&)
+{
+    filtersAsked.push_back(filter);
+    return nextFileName();
+}
+
+QString ScriptedDialogs::openFileName(const QString& filter)
+{
+    return saveFileName(filter, {});
+}
+
+QString ScriptedDialogs::askText(const QString&, const QString& label, const QString&)
+{
+    shown.push_back(label);
+    return nextFileName();
+}
+
+}  // namespace lumivox
