@@ -102,6 +102,7 @@ QToolButton* helpButton(QWidget* parent, const QString& name)
     button->setText(QStringLiteral("?"));
     button->setToolTip(QStringLiteral("Hilfe"));
     button->setStyleSheet(QStringLiteral("QToolButton { color: #FF00FF; font-weight: bold; }"));
+    makeHelpButton(button);
     return button;
 }
 

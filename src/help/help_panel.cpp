@@ -80,14 +80,15 @@ HelpPanel::HelpPanel(QWidget* window, ErrorReport reportError)
     box_->setStyleSheet(QStringLiteral("QTextBrowser { background: palette(tooltip-base); color: palette(tooltip-text); }"));
     box_->hide();
     box_->viewport()->installEventFilter(this);
+}
 
-    for (const HelpTopic& topic : helpTopics()) {
-        const QString name = QString::fromLatin1(topic.button);
-        for (QAbstractButton* button : window->findChildren<QAbstractButton*>(name)) {
-            styleHelpButton(button);
-            connect(button, &QAbstractButton::clicked, this, [this, &topic] { showTopic(topic); });
-        }
-    }
+bool HelpPanel::showTopicOf(const QString& button)
+{
+    const HelpTopic* topic = helpTopicFor(button.toStdString());
+    if (!topic)
+        return false;
+    showTopic(*topic);
+    return true;
 }
 
 QString HelpPanel::helpFile() const

@@ -20,8 +20,8 @@ class HelpPanel : public QObject {
 public:
     using ErrorReport = std::function<void(const QString&)>;
 
-    // Creates HelpBox, hidden, on window and wires every help button that
-    // exists below it by then; reportError shows a failure to the user.
+    // Creates HelpBox, hidden, on window; reportError shows a failure to the
+    // user.
     HelpPanel(QWidget* window, ErrorReport reportError);
 
     QTextBrowser* box() const { return box_; }
@@ -32,6 +32,10 @@ public:
     void setHelpFile(const QString& path) { fixedFile_ = path; }
     // The file the next showing reads.
     QString helpFile() const;
+
+    // The click of the help button of this objectName (see HelpRequestEvent):
+    // false for a button without a topic.
+    bool showTopicOf(const QString& button);
 
 public slots:
     // The click of a help button: shows its topic, or hides the panel when

@@ -146,10 +146,10 @@ void LogbookView::build(QWidget* page)
     layout->addWidget(buttons_[0], 3, 0);
     layout->addWidget(buttons_[1], 3, 1);
     fromStart_ = buttons_[1];
-    // The help panel gives the "?" its look and its section.
     auto* help = new QPushButton(QStringLiteral("?"), page);
     help->setObjectName(QStringLiteral("Help_Logbuch"));
     help->setFixedSize(15, 15);
+    makeHelpButton(help);
     layout->addWidget(help, 2, 0, Qt::AlignLeft | Qt::AlignBottom);
 
     auto* save = new QVBoxLayout;

@@ -39,6 +39,7 @@ struct ScheduleFace {
     QPushButton* preview = nullptr;              // Vorschau_Button
     QPushButton* save = nullptr;                 // SaveToDisk_Button
     QPushButton* load = nullptr;                 // Read_From_Disk
+    QPushButton* weekPlan = nullptr;             // Wochenplan_Button
 };
 
 class ScheduleEditor : public QObject {

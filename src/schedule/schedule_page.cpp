@@ -91,8 +91,8 @@ QGroupBox* group(const char* name, const char* caption, QWidget* parent)
     return box;
 }
 
-// The small "?" in the top right corner of a group box; the help panel
-// wires it by name.
+// The small "?" in the top right corner of a group box; its click asks the
+// window for its help topic.
 QPushButton* helpButton(const char* name, QGroupBox* box)
 {
     auto* help = new QPushButton(QStringLiteral("?"), box);
@@ -102,6 +102,7 @@ QPushButton* helpButton(const char* name, QGroupBox* box)
     help->setCursor(Qt::WhatsThisCursor);
     help->setFocusPolicy(Qt::NoFocus);
     help->setStyleSheet(QStringLiteral("QPushButton { color: #FF00FF; font-weight: bold; padding: 0px; }"));
+    makeHelpButton(help);
     return help;
 }
 
@@ -211,6 +212,7 @@ void ScheduleEditor::buildPage()
     named(face_.preview, "Vorschau_Button");
     named(face_.save, "SaveToDisk_Button");
     named(face_.load, "Read_From_Disk");
+    named(face_.weekPlan, "Wochenplan_Button");
 }
 
 QWidget* ScheduleEditor::buildMask()

@@ -18,24 +18,22 @@
 
 namespace lumivox {
 
-WeekPlanActions::WeekPlanActions(PageContext& context, QWidget* page, const ControllerLink& link, QObject* parent)
-    : QObject(parent), context_(context), page_(page), link_(link)
+WeekPlanActions::WeekPlanActions(PageContext& context, QPushButton* planButton, const ControllerLink& link,
+                                 QObject* parent)
+    : QObject(parent), context_(context), page_(planButton), link_(link)
 {
     choosePrinter = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, page_->window());
         dialog.setWindowTitle(QStringLiteral("Wochenplan drucken"));
         return dialog.exec() == QDialog::Accepted;
     };
-    auto* button = control<QPushButton>(page_, QStringLiteral("Wochenplan_Button"));
-    if (!button)
-        return;
-    auto* menu = new QMenu(button);
+    auto* menu = new QMenu(planButton);
     QAction* print = menu->addAction(QStringLiteral("Drucken…"), this, &WeekPlanActions::Wochenplan_DruckenClick);
     print->setObjectName(QStringLiteral("Wochenplan_Drucken"));
     QAction* pdf =
         menu->addAction(QStringLiteral("Als PDF speichern…"), this, &WeekPlanActions::Wochenplan_PDFClick);
     pdf->setObjectName(QStringLiteral("Wochenplan_PDF"));
-    button->setMenu(menu);
+    planButton->setMenu(menu);
 }
 
 WeekPlanHeader WeekPlanActions::header() const

@@ -11,6 +11,8 @@
 class QPrinter;
 class QWidget;
 
+class QPushButton;
+
 namespace lumivox {
 
 class ControllerLink;
@@ -21,7 +23,9 @@ class WeekPlanActions : public QObject {
 public:
     // Finds Wochenplan_Button on page and gives it its menu; link names the
     // controller the plan was read from, and must outlive this object.
-    WeekPlanActions(PageContext& context, QWidget* page, const ControllerLink& link, QObject* parent = nullptr);
+    // planButton: "Wochenplan_Button", which gets the menu of both actions.
+    WeekPlanActions(PageContext& context, QPushButton* planButton, const ControllerLink& link,
+                    QObject* parent = nullptr);
 
     // Asks for a printer; true to print. The system's print dialog unless a
     // test answers instead.
@@ -35,7 +39,7 @@ private:
     WeekPlanHeader header() const;
 
     PageContext& context_;
-    QWidget* page_;
+    QWidget* page_;   // the dialogs' parent
     const ControllerLink& link_;
 };
 

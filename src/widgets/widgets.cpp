@@ -1,5 +1,9 @@
 #include "widgets/widgets.h"
 
+#include <QCoreApplication>
+
+#include <QAbstractButton>
+
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QListWidget>
@@ -7,6 +11,7 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "help/help_panel.h"
 
 namespace lumivox {
 
@@ -206,6 +211,21 @@ void setItems(QListWidget* list, const ItemList& items)
     list->clear();
     for (const auto& item : items)
         list->addItem(fromWindows1252(item));
+}
+
+QEvent::Type HelpRequestEvent::type()
+{
+    static const auto registered = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return registered;
+}
+
+void makeHelpButton(QAbstractButton* button)
+{
+    styleHelpButton(button);
+    QObject::connect(button, &QAbstractButton::clicked, button, [button] {
+        HelpRequestEvent request(button->objectName());
+        QCoreApplication::sendEvent(button->window(), &request);
+    });
 }
 
 }  // namespace lumivox

@@ -2,6 +2,7 @@
 // Small widgets and helpers every page uses.
 
 #include <QColor>
+#include <QEvent>
 #include <QLabel>
 #include <QStatusBar>
 #include <QString>
@@ -11,6 +12,7 @@
 
 #include "core/item_lists.h"
 
+class QAbstractButton;
 class QComboBox;
 class QListWidget;
 
@@ -73,6 +75,24 @@ const QStringList& arrowItemsUpStopDown();
 const QStringList& arrowItemsUpDown();
 
 // The window's text font.
+// A "?" button's click asks the button's window for its help topic. The
+// window, which holds the help panel, takes this event: the pages need not
+// know the panel, nor the panel the pages.
+class HelpRequestEvent : public QEvent {
+public:
+    explicit HelpRequestEvent(QString button) : QEvent(type()), button_(std::move(button)) {}
+    static QEvent::Type type();
+    // The objectName of the button clicked.
+    const QString& button() const { return button_; }
+
+private:
+    QString button_;
+};
+
+// Gives a "?" button the look all help buttons share and makes its click a
+// HelpRequestEvent to its window.
+void makeHelpButton(QAbstractButton* button);
+
 QFont windowFont();
 // The font of every fixed-pitch list.
 QFont fixedPitchFont();

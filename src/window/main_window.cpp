@@ -130,7 +130,7 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     };
     automation_ = std::make_unique<AutomationEditors>(*context_, automationPages);
     logbook_ = std::make_unique<LogbookView>(*context_, page(QStringLiteral("Alarm_Logbuch_Maske")), *controller_);
-    weekPlan_ = std::make_unique<WeekPlanActions>(*context_, schedulePage, *controller_);
+    weekPlan_ = std::make_unique<WeekPlanActions>(*context_, schedule_->face().weekPlan, *controller_);
     const LinkWindowFace linkFace{
         .pages = pages_,
         .shadingPage = page(QStringLiteral("Beschattung_Maske")),
@@ -161,7 +161,6 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     sensors_ = std::make_unique<SensorView>(*controller_, model_, *automation_, *dialogs_, statusBar1_, noLink_, this);
     for (Panel panel : SensorView::kLivePanels)
         link_->setPanelHint(panel, SensorView::kPanelHint);
-    // Last, so that it finds the help buttons of every page.
     help_ = new HelpPanel(this, [this](const QString& text) { dialogs_->error(text); });
     helpBox_ = help_->box();
 
@@ -288,6 +287,16 @@ bool TVirelta::isPageVisible(const QString& objectName) const
 {
     QWidget* w = page(objectName);
     return w && pages_->isTabVisible(pages_->indexOf(w));
+}
+
+bool TVirelta::event(QEvent* event)
+{
+    if (event->type() == HelpRequestEvent::type()) {
+        if (help_)
+            help_->showTopicOf(static_cast<HelpRequestEvent*>(event)->button());
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void TVirelta::showEvent(QShowEvent* event)

@@ -95,6 +95,8 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A "?" button's click (HelpRequestEvent) shows its topic.
+    bool event(QEvent* event) override;
 
 private:
     void buildHeader(QWidget* header);

@@ -469,6 +469,7 @@ TEST(PageFaces, EveryControlTheWindowWiresIsTheOneItNames)
         {schedule.preview, "Vorschau_Button"},
         {schedule.save, "SaveToDisk_Button"},
         {schedule.load, "Read_From_Disk"},
+        {schedule.weekPlan, "Wochenplan_Button"},
         {automation.windBar, "WindProgressBar"},
         {automation.weekOverview, "WochenUebersicht"},
         {automation.manualGroup, "Handsteuerung"},
