@@ -148,7 +148,7 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     connect(link_.get(), &LinkView::controllerUnsupported, this, &TVirelta::endForUnsupportedController);
     files_ = std::make_unique<FileActions>(*context_, *schedule_, *automation_, saveDialog1_, openDialog1_);
     connect(files_.get(), &FileActions::fileNamed, this, &TVirelta::showFileName);
-    new UploadPreviewView(*controller_, model_, schedule_->face().preview, this);   // a child of the window
+    preview_ = std::make_unique<UploadPreviewView>(*controller_, model_, schedule_->face().preview, this);
     transfers_ = std::make_unique<SettingsTransferView>(*controller_, *context_, *schedule_, *automation_);
     live_ = std::make_unique<LiveControls>(*liveCommands_, *controller_, *context_, automation_->face(),
                                            LiveControls::Window{

@@ -134,6 +134,7 @@ private:
     std::unique_ptr<WeekPlanActions> weekPlan_;
     std::unique_ptr<LinkView> link_;
     std::unique_ptr<FileActions> files_;
+    std::unique_ptr<UploadPreviewView> preview_;
     std::unique_ptr<SettingsTransferView> transfers_;
     std::unique_ptr<LiveControls> live_;
     std::unique_ptr<SensorView> sensors_;

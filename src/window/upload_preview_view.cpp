@@ -15,7 +15,7 @@ namespace lumivox {
 
 UploadPreviewView::UploadPreviewView(const ControllerLink& link, const SettingsImage& image, QPushButton* button,
                                      QWidget* dialogParent)
-    : QObject(dialogParent), link_(link), image_(image), dialogParent_(dialogParent)
+    : link_(link), image_(image), dialogParent_(dialogParent)
 {
     if (button)
         connect(button, &QPushButton::clicked, this, &UploadPreviewView::Vorschau_ButtonClick);

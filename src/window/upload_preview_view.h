@@ -17,8 +17,7 @@ struct SettingsImage;
 class UploadPreviewView : public QObject {
     Q_OBJECT
 public:
-    // button: Vorschau_Button; the dialog opens over dialogParent, which
-    // also owns this view.
+    // button: Vorschau_Button; the dialog opens over dialogParent.
     UploadPreviewView(const ControllerLink& link, const SettingsImage& image, QPushButton* button,
                       QWidget* dialogParent);
 
