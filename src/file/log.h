@@ -5,11 +5,5 @@
 #include <QLoggingCategory>
 
 namespace lumivox {
-
-inline const QLoggingCategory& lcFile()
-{
-    static const QLoggingCategory category("lumivox.file", QtWarningMsg);
-    return category;
-}
-
+Q_DECLARE_LOGGING_CATEGORY(lcFile)
 }  // namespace lumivox

@@ -12,6 +12,8 @@
 
 namespace lumivox {
 
+Q_LOGGING_CATEGORY(lcFile, "lumivox.file", QtWarningMsg)
+
 bool loadSettingsFile(const QString& path, SettingsImage& image, QString* message, SettingsFileSummary* summary)
 {
     QFile file(path);

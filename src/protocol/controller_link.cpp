@@ -11,6 +11,8 @@
 
 namespace lumivox {
 
+Q_LOGGING_CATEGORY(lcLink, "lumivox.link", QtWarningMsg)
+
 namespace {
 
 // The date a controller reports before its clock was ever set.

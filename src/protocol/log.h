@@ -5,11 +5,5 @@
 #include <QLoggingCategory>
 
 namespace lumivox {
-
-inline const QLoggingCategory& lcLink()
-{
-    static const QLoggingCategory category("lumivox.link", QtWarningMsg);
-    return category;
-}
-
+Q_DECLARE_LOGGING_CATEGORY(lcLink)
 }  // namespace lumivox

@@ -39,6 +39,8 @@ bool runningUnderWine()
 
 namespace lumivox {
 
+Q_LOGGING_CATEGORY(lcSerial, "lumivox.serial", QtWarningMsg)
+
 SerialLinePort::SerialLinePort(QObject* parent) : LinePort(parent), port_(new QSerialPort(this))
 {
     connect(port_, &QSerialPort::readyRead, this, &LinePort::readyRead);

@@ -5,11 +5,5 @@
 #include <QLoggingCategory>
 
 namespace lumivox {
-
-inline const QLoggingCategory& lcSerial()
-{
-    static const QLoggingCategory category("lumivox.serial", QtWarningMsg);
-    return category;
-}
-
+Q_DECLARE_LOGGING_CATEGORY(lcSerial)
 }  // namespace lumivox

@@ -5,11 +5,5 @@
 #include <QLoggingCategory>
 
 namespace lumivox {
-
-inline const QLoggingCategory& lcTransfer()
-{
-    static const QLoggingCategory category("lumivox.transfer", QtWarningMsg);
-    return category;
-}
-
+Q_DECLARE_LOGGING_CATEGORY(lcTransfer)
 }  // namespace lumivox

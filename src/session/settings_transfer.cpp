@@ -8,6 +8,8 @@
 
 namespace lumivox {
 
+Q_LOGGING_CATEGORY(lcTransfer, "lumivox.transfer", QtWarningMsg)
+
 namespace {
 
 QString text(const std::string& bytes)

@@ -21,6 +21,7 @@
 #include "widgets/dialogs.h"
 #include "widgets/page_context.h"
 #include "widgets/widgets.h"
+#include "window/log.h"
 
 namespace lumivox {
 
@@ -316,6 +317,7 @@ void LinkView::demoDeviceMoved(const QString& device)
 
 void LinkView::Combo_PortNumChange(int index)
 {
+    qCDebug(lcWindow) << "port chosen: item" << index;
     if (index == kTypedDeviceIndex) {
         chooseTypedDevice();
         return;
@@ -335,6 +337,7 @@ void LinkView::Combo_PortNumChange(int index)
 
 void LinkView::reportOpenFailure(int port)
 {
+    qCDebug(lcWindow) << "COM" << port << "not opened:" << link_.openError();
     const QString device = link_.comDevice(port);
     dialogs_.error(QStringLiteral("COM %1 (%2): %3")
                        .arg(QString::number(port), device.isEmpty() ? kNoDeviceText : device, link_.openError()));

@@ -5,11 +5,5 @@
 #include <QLoggingCategory>
 
 namespace lumivox {
-
-inline const QLoggingCategory& lcWindow()
-{
-    static const QLoggingCategory category("lumivox.window", QtWarningMsg);
-    return category;
-}
-
+Q_DECLARE_LOGGING_CATEGORY(lcWindow)
 }  // namespace lumivox

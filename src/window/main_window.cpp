@@ -29,8 +29,11 @@
 #include "window/sensor_view.h"
 #include "window/settings_transfer_view.h"
 #include "window/upload_preview_view.h"
+#include "window/log.h"
 
 namespace lumivox {
+
+Q_LOGGING_CATEGORY(lcWindow, "lumivox.window", QtWarningMsg)
 
 namespace {
 
@@ -179,6 +182,7 @@ TVirelta::~TVirelta() = default;
 void TVirelta::endForUnsupportedController()
 {
     // The last window's close would end the program with 0 after our code.
+    qCDebug(lcWindow) << "unsupported controller: ending with" << kUnsupportedControllerExit;
     setAttribute(Qt::WA_QuitOnClose, false);
     close();
     QCoreApplication::exit(kUnsupportedControllerExit);
@@ -310,6 +314,7 @@ void TVirelta::FormActivate()
     if (startedUp_)
         return;
     startedUp_ = true;
+    qCDebug(lcWindow) << "start-up";
 
     schedule_->showMotorListFirst();
     link_->resetRunFlags();

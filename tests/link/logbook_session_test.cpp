@@ -178,21 +178,39 @@ TEST_F(Logbook, SaveThatDoesNotEndLeavesThePreviousFile)
 }
 
 #ifndef _WIN32
+// A disk that fills up after this many bytes of any file of this process,
+// while it lives.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes) : oldHandler_(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    void (*oldHandler_)(int);
+    rlimit previous_{};
+};
+
 TEST_F(Logbook, SaveThatCannotWriteLeavesThePreviousFile)
 {
     const QString file = dir.filePath(QStringLiteral("logbook.vlf"));
     ASSERT_TRUE(writeFile(file, "an older logbook\r\n"));
-    // A disk that fills up: no file of this process may grow past 2 KB.
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = previous;
-    small.rlim_cur = 2048;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    ASSERT_TRUE(session->save(file));
-    drain();
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        const FullDisk disk(2048);   // no file of this process may grow past 2 KB
+        ASSERT_TRUE(session->save(file));
+        drain();
+    }
 
     EXPECT_EQ(ends, std::vector<End>{End::WriteFailed});
     EXPECT_FALSE(session->errorText().isEmpty());
@@ -206,16 +224,11 @@ TEST_F(Logbook, SaveWhoseHeaderCannotBeWrittenIsRefusedAndSendsNothing)
     ASSERT_TRUE(writeFile(file, "an older logbook\r\n"));
     int started = 0;
     QObject::connect(session.get(), &LogbookSession::started, [&] { ++started; });
-    // A disk that is full: not one byte more.
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit none = previous;
-    none.rlim_cur = 0;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
-    const bool saving = session->save(file);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, oldHandler);
+    bool saving = true;
+    {
+        const FullDisk disk(0);   // not one byte more
+        saving = session->save(file);
+    }
 
     EXPECT_FALSE(saving);
     EXPECT_FALSE(session->errorText().isEmpty());
