@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QLayout>
 
 #include "protocol/controller_link.h"
@@ -21,6 +22,14 @@ namespace {
 struct LineText : ::testing::Test {
     ScriptedDialogs dialogs;
     TVirelta window{&dialogs};
+
+    // The panels show what a test writes: a poll tick finds no controller
+    // and would clear them while the window takes its time to show (wine).
+    LineText()
+    {
+        window.timer1()->stop();
+        window.timer3()->stop();
+    }
 
     ControllerLink& link() { return window.link().controller(); }
     ElidedLabel* panel(int i) { return qobject_cast<ElidedLabel*>(window.statusBar1()->panel(i)); }
