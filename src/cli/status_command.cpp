@@ -34,7 +34,7 @@ int runStatus(const QStringList& args)
     std::fputs(terminalBytes(formatStatus(report)).constData(), stdout);
     if (report.check == IdentityCheck::Unsupported) {
         std::fputs(terminalBytes(QString::fromLatin1(kUnsupportedControllerMessage)).constData(), stderr);
-        return 3;
+        return kUnsupportedControllerExit;
     }
     return 0;
 }

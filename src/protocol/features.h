@@ -50,5 +50,7 @@ std::optional<int> firmwareFromPayload(std::string_view payload);
 inline constexpr const char* kUnsupportedControllerMessage =
     "Diese Version von Lumivox kann nicht f\xfcr die Typen\n         MX512, MX512P und MK512 verwendet werden.\n";
 inline constexpr const char* kMalformedIdentityText = "Fehler Kennung";
+// The exit code of a program that met such a controller.
+inline constexpr int kUnsupportedControllerExit = 3;
 
 }  // namespace lumivox

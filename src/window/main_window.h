@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/settings_image.h"
+#include "protocol/features.h"
 #include "widgets/dialogs.h"
 #include "widgets/page_context.h"
 
@@ -41,7 +42,7 @@ public:
     static constexpr int kPageCount = 8;
     // The program's exit code when the controller is of a type it does not
     // serve, the same as lumivox-cli's.
-    static constexpr int kUnsupportedControllerExit = 3;
+    static constexpr int kUnsupportedControllerExit = lumivox::kUnsupportedControllerExit;
 
     // dialogs: nullptr for real message boxes; tests pass their stand-in.
     explicit TVirelta(Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
