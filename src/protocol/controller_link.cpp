@@ -150,7 +150,10 @@ void ControllerLink::onOpenFinished(bool opened)
 {
     if (!opened) {
         openError_ = port_->errorText();
-        emit openFailed(openError_);
+        // A quiet reopen after a fault fails quietly, as it always did: the
+        // next poll tick tries again.
+        if (!closedByFault_)
+            emit openFailed(openError_);
         return;
     }
     device_ = port_->device();
@@ -160,6 +163,8 @@ void ControllerLink::onOpenFinished(bool opened)
 
 void ControllerLink::reopenAfterFault()
 {
+    if (port_->openPending())
+        return;   // the port is still trying; starting again would reset its wait
     const QString device = deviceOfIdentity(listSerialDevices(), openIdentity_);
     if (device.isEmpty() || !port_->open(device))
         return;

@@ -41,7 +41,7 @@ bool SettingsDownload::start()
     LinkState& state = link_.state();
     // Before the first poll has identified a controller, nothing is known of
     // what it holds.
-    if (state.LinkDown || running() || state.UploadActive || link_.features().MotorCount == 0)
+    if (!link_.linkUp() || state.LinkDown || running() || state.UploadActive || link_.features().MotorCount == 0)
         return false;
     SettingsImage& image = link_.image();
     saved_ = image;
@@ -191,7 +191,7 @@ SettingsUpload::SettingsUpload(ControllerLink& link, TransferWatch& watch, QObje
 SettingsUpload::Start SettingsUpload::check() const
 {
     const LinkState& state = link_.state();
-    if (state.LinkDown || running_ || state.DownloadActive || link_.features().MotorCount == 0)
+    if (!link_.linkUp() || state.LinkDown || running_ || state.DownloadActive || link_.features().MotorCount == 0)
         return Start::LinkDown;
     if (link_.clockUnset())
         return Start::NoTimeSignal;

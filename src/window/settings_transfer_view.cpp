@@ -177,18 +177,12 @@ void SettingsTransferView::tell(void (Dialogs::*how)(const QString&), const QStr
     QTimer::singleShot(0, this, [this, how, text] { (context_.dialogs().*how)(text); });
 }
 
-bool SettingsTransferView::controllerAnswers() const
-{
-    return link_.linkUp() && !link_.state().LinkDown && link_.features().MotorCount > 0;
-}
-
 void SettingsTransferView::Read_ButtonClick()
 {
-    if (!controllerAnswers()) {
+    // While a transfer runs its buttons are locked: a refusal is a link
+    // that no controller answers on.
+    if (!download_.start())
         context_.dialogs().warning(kNoLinkForDownload);
-        return;
-    }
-    download_.start();
 }
 
 QString SettingsTransferView::notReadFromController() const
@@ -214,12 +208,9 @@ QString SettingsTransferView::notReadFromController() const
 
 void SettingsTransferView::Send_ButtonClick()
 {
-    if (!controllerAnswers()) {
-        context_.dialogs().warning(kNoLinkForUpload);
-        return;
-    }
     switch (upload_.check()) {
-    case SettingsUpload::Start::LinkDown:   // another transfer holds the line; its controls are locked
+    case SettingsUpload::Start::LinkDown:   // while a transfer runs, its buttons are locked
+        context_.dialogs().warning(kNoLinkForUpload);
         return;
     case SettingsUpload::Start::NoTimeSignal:
         context_.dialogs().information(SettingsUpload::kNoTimeSignalMessage);

@@ -47,9 +47,6 @@ private:
     void wireUpload();
     // Where the settings in the PC came from, kept up to date.
     void followSource();
-
-    // A controller answered with an identity the transfers can work with.
-    bool controllerAnswers() const;
     void showFrame(const wire::FrameResult& r);
     // The pages that show the image, refreshed in the order of a finished
     // download; a page that is not built yet is left out.
