@@ -11,6 +11,7 @@
 #include "app/program_start.h"
 #include "file/settings_file.h"
 #include "file/settings_io.h"
+#include "record/service_record.h"
 
 namespace lumivox::cli {
 
@@ -24,6 +25,13 @@ int runDownload(const QStringList& args);    // transfer_commands.cpp
 int runUpload(const QStringList& args);      // transfer_commands.cpp
 int runRecord(const QStringList& args);      // sensor_commands.cpp
 int runChart(const QStringList& args);       // sensor_commands.cpp
+int runHistory(const QStringList& args);     // history_command.cpp
+
+// Keeps what a transfer read or sent in the service record, in the site
+// --site names or the one the controller surely belongs to, unless
+// --no-history; says on standard error where, or why not. Never fails the
+// transfer.
+void keepInRecord(const SettingsImage& image, record::ServiceRecord::Keep how, const QStringList& args);
 
 // What each command takes, as its usage line shows it.
 namespace usage {
@@ -33,8 +41,11 @@ inline constexpr const char* kNormalize = "normalize QUELLE.vsz ZIEL.vsz";
 inline constexpr const char* kDiff = "diff A.vsz B.vsz";
 inline constexpr const char* kPlan = "plan QUELLE.vsz ZIEL.pdf";
 inline constexpr const char* kLogbook = "logbook --port GERÄT|COMn [--out DATEI.vlf]";
-inline constexpr const char* kDownload = "download --port GERÄT|COMn --out DATEI.vsz [--partial]";
-inline constexpr const char* kUpload = "upload --port GERÄT|COMn --in DATEI.vsz [--verify | --dry-run]";
+inline constexpr const char* kDownload =
+    "download --port GERÄT|COMn --out DATEI.vsz [--partial] [--site ANLAGE | --no-history]";
+inline constexpr const char* kUpload =
+    "upload --port GERÄT|COMn --in DATEI.vsz [--verify | --dry-run] [--site ANLAGE | --no-history]";
+inline constexpr const char* kHistory = "history [--site ANLAGE | --export KENNUNG ZIEL.vsz]";
 inline constexpr const char* kRecord = "record --port GERÄT|COMn --out DATEI.csv [--seconds N]";
 inline constexpr const char* kChart =
     "chart QUELLE.csv ZIEL.pdf|ZIEL.png [--from ZEIT] [--to ZEIT] [--settings DATEI.vsz [--motor N]]";

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -22,6 +23,8 @@ struct Command {
     const char* valued = "";
     const char* flags = "";
     int plain = 0;
+    // Up to how many, when the options decide; -1: exactly plain.
+    int plainMost = -1;
 };
 
 const Command kCommands[] = {
@@ -33,13 +36,15 @@ const Command kCommands[] = {
     {.name = "logbook", .usage = lumivox::cli::usage::kLogbook, .run = lumivox::cli::runLogbook,
      .valued = "--port --out"},
     {.name = "download", .usage = lumivox::cli::usage::kDownload,
-     .run = lumivox::cli::runDownload, .valued = "--port --out", .flags = "--partial"},
+     .run = lumivox::cli::runDownload, .valued = "--port --out --site", .flags = "--partial --no-history"},
     {.name = "upload", .usage = lumivox::cli::usage::kUpload,
-     .run = lumivox::cli::runUpload, .valued = "--port --in", .flags = "--verify --dry-run"},
+     .run = lumivox::cli::runUpload, .valued = "--port --in --site", .flags = "--verify --dry-run --no-history"},
     {.name = "record", .usage = lumivox::cli::usage::kRecord, .run = lumivox::cli::runRecord,
      .valued = "--port --out --seconds"},
     {.name = "chart", .usage = lumivox::cli::usage::kChart, .run = lumivox::cli::runChart, .draws = true,
      .valued = "--from --to --settings --motor", .plain = 2},
+    {.name = "history", .usage = lumivox::cli::usage::kHistory, .run = lumivox::cli::runHistory,
+     .valued = "--site --export", .plain = 0, .plainMost = 1},
 };
 
 // Why the words after a command are not what it takes; nothing when they
@@ -60,7 +65,7 @@ QString wrongArguments(const Command& c, const QStringList& args)
             return QStringLiteral("unbekannte Option %1 für %2").arg(word, QString::fromLatin1(c.name));
         }
     }
-    if (plain != c.plain)
+    if (plain < c.plain || plain > std::max(c.plain, c.plainMost))
         return QStringLiteral("%1 erwartet %2 Dateinamen, nicht %3").arg(QString::fromLatin1(c.name)).arg(c.plain).arg(plain);
     return {};
 }

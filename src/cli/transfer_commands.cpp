@@ -198,6 +198,16 @@ struct Session {
         return *result;
     }
 
+    // How the service record keeps what this session read or sent.
+    record::ServiceRecord::Keep keeping(record::SnapshotKind kind, bool complete) const
+    {
+        return {.kind = kind,
+                .complete = complete,
+                .identity = record::identityText(link->features().Identity),
+                .firmware = link->features().Firmware,
+                .port = label};
+    }
+
 private:
     // Polls as the window does until a tick finds the controller.
     int waitForController()
@@ -405,6 +415,8 @@ int runDownload(const QStringList& args)
         return rc;
     if (const int rc = s.download())
         return rc;
+    // Kept whether or not a file is written: marked when records are missing.
+    keepInRecord(s.image, s.keeping(record::SnapshotKind::Read, s.unread.isEmpty()), args);
     if (!acceptUnread(s.unread, args.contains(QStringLiteral("--partial"))))
         return kRejected;
     if (!saveBackup(out, s.image))
@@ -441,6 +453,9 @@ int runUpload(const QStringList& args)
                           .arg(previewUpload(file, f).records)
                           .arg(in));
     const int uploaded = s.upload();
+    // What the controller took: all of it, or with blocks it refused.
+    if (uploaded == kDone || uploaded == kRejected)
+        keepInRecord(file, s.keeping(record::SnapshotKind::Sent, uploaded == kDone), args);
     if (uploaded != kDone || !args.contains(QStringLiteral("--verify")))
         return uploaded;
     return verifyUpload(s);

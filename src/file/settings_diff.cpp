@@ -1,5 +1,8 @@
 #include "file/settings_diff.h"
 
+#include <set>
+#include <utility>
+
 #include "core/record_tables.h"
 #include "core/record_words.h"
 
@@ -16,7 +19,7 @@ public:
     void add(const std::string& group, const std::string& place, const std::string& before,
              const std::string& after)
     {
-        out_.push_back({group, place + ": " + before + kArrow + after});
+        out_.push_back({group, place + ": " + before + kArrow + after, place});
     }
 
     // stem names the mask whose captions the fields take.
@@ -111,6 +114,14 @@ std::vector<SettingsDifference> compareSettings(const SettingsImage& before, con
     compareAutomatics(c, before, after);
     compareSingles(c, before, after);
     return out;
+}
+
+int changedRecords(const std::vector<SettingsDifference>& differences)
+{
+    std::set<std::pair<std::string, std::string>> records;
+    for (const SettingsDifference& d : differences)
+        records.emplace(d.group, d.place);
+    return static_cast<int>(records.size());
 }
 
 }  // namespace lumivox

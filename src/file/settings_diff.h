@@ -14,7 +14,11 @@ namespace lumivox {
 struct SettingsDifference {
     std::string group;   // the record kind: "Motor-Namen", "Schaltzeiten", "Beschattung", ...
     std::string text;    // UTF-8, e.g. "Motor 4: Name \"Küche\" → \"Essen\""
+    std::string place;   // the record the text begins with, e.g. "Motor 4"
 };
+
+// How many records differ: a record with several changed fields counts once.
+int changedRecords(const std::vector<SettingsDifference>& differences);
 
 // Places are named with the motor names of `before`.
 std::vector<SettingsDifference> compareSettings(const SettingsImage& before, const SettingsImage& after);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
+#include <algorithm>
 #include <QPushButton>
 #include <QSettings>
 
@@ -142,6 +143,26 @@ QString WidgetDialogs::askText(const QString& title, const QString& label, const
     dialog.setTextValue(initial);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.textValue().trimmed();
+}
+
+QString WidgetDialogs::chooseText(const QString& title, const QString& label, const QStringList& items,
+                                  const QString& initial)
+{
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    QStringList choices = items;
+    if (!initial.isEmpty() && !choices.contains(initial))
+        choices.prepend(initial);
+    dialog.setComboBoxItems(choices);
+    dialog.setComboBoxEditable(true);
+    dialog.setTextValue(initial);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+    dialog.resize(std::max(dialog.sizeHint().width(), 420), dialog.sizeHint().height());
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.textValue().trimmed();

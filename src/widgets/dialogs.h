@@ -36,6 +36,10 @@ public:
     virtual QString openFileName(const QString& filter) = 0;
     // One line of text; empty when cancelled.
     virtual QString askText(const QString& title, const QString& label, const QString& initial = {}) = 0;
+    // One of items, or a new text typed over it; initial is chosen first.
+    // Empty when cancelled.
+    virtual QString chooseText(const QString& title, const QString& label, const QStringList& items,
+                               const QString& initial) = 0;
 };
 
 // Real modal dialogs with German buttons.
@@ -53,6 +57,8 @@ public:
     QString saveFileName(const QString& filter, const QString& defaultSuffix) override;
     QString openFileName(const QString& filter) override;
     QString askText(const QString& title, const QString& label, const QString& initial = {}) override;
+    QString chooseText(const QString& title, const QString& label, const QStringList& items,
+                       const QString& initial) override;
 
 private:
     QWidget* parent_;

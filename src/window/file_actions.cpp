@@ -56,7 +56,7 @@ void FileActions::Read_From_DiskClick()
         loadFile(path);
 }
 
-void FileActions::loadFile(const QString& path)
+bool FileActions::loadFile(const QString& path)
 {
     Dialogs& dialogs = context_.dialogs();
     // The image changes only when the whole file was read; after a fault
@@ -66,14 +66,14 @@ void FileActions::loadFile(const QString& path)
     SettingsFileSummary summary;
     if (!loadSettingsFile(path, loaded, &message, &summary)) {
         dialogs.error(message);
-        return;
+        return false;
     }
     // A cut-off copy would mix with what the window holds: only on request.
     if (!summary.complete
         && !dialogs.confirm(QStringLiteral("Die Datei %1 ist unvollständig: sie endet im Abschnitt %2. Alle "
                                            "Einstellungen danach behalten ihre bisherigen Werte.\n\nTrotzdem laden?")
                                 .arg(QDir::toNativeSeparators(path), fromWindows1252(summary.lastSection)))) {
-        return;
+        return false;
     }
     normalizeGroupMasks(loaded);   // as the group page's boxes hold them
     context_.image() = std::move(loaded);
@@ -84,6 +84,7 @@ void FileActions::loadFile(const QString& path)
     // The heating editor shows its motor's record again, as a pick in Heiz_Raum does.
     if (ListMaskEditor* heating = automation_.editor(QStringLiteral("Heiz")))
         heating->motorPicked();
+    return true;
 }
 
 }  // namespace lumivox

@@ -19,8 +19,9 @@ public:
     FileActions(PageContext& context, ScheduleEditor& schedule, AutomationEditors& automation,
                 const FileDialogSetup& saveDialog, const FileDialogSetup& openDialog);
 
-    // Loads a settings file as the open button does after its dialog.
-    void loadFile(const QString& path);
+    // Loads a settings file as the open button does after its dialog;
+    // false when it was not taken (a fault, or the user said no).
+    bool loadFile(const QString& path);
 
 public slots:
     void SaveToDisk_ButtonClick();

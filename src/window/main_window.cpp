@@ -11,10 +11,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QMenuBar>
+#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "automation/automation_editors.h"
+#include "core/text.h"
 #include "help/help_panel.h"
 #include "logbook/logbook_view.h"
 #include "protocol/controller_link.h"
@@ -26,6 +29,7 @@
 #include "window/file_actions.h"
 #include "window/link_view.h"
 #include "window/live_controls.h"
+#include "window/record_view.h"
 #include "window/sensor_view.h"
 #include "window/settings_transfer_view.h"
 #include "window/upload_preview_view.h"
@@ -66,7 +70,31 @@ const QString kTitle = QStringLiteral("Lumivox  V5.509.09");
 
 void TVirelta::showFileName(const QString& path)
 {
-    setWindowTitle(kTitle + QStringLiteral(" - ") + QFileInfo(path).fileName());
+    titleSource_ = QFileInfo(path).fileName();
+    updateTitle();
+}
+
+void TVirelta::showDownloadSource()
+{
+    titleSource_ = QStringLiteral("%1, gelesen %2")
+                       .arg(fromWindows1252(controller_->features().Identity).trimmed(),
+                            QTime::currentTime().toString(QStringLiteral("HH:mm")));
+    updateTitle();
+}
+
+void TVirelta::showSite(const QString& site)
+{
+    titleSite_ = site;
+    updateTitle();
+}
+
+void TVirelta::updateTitle()
+{
+    QString title = kTitle;
+    for (const QString& part : {titleSource_, titleSite_})
+        if (!part.isEmpty())
+            title += QStringLiteral(" - ") + withVisibleControls(part);
+    setWindowTitle(title);
 }
 
 TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
@@ -164,6 +192,18 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     sensors_ = std::make_unique<SensorView>(*controller_, model_, *automation_, *dialogs_, statusBar1_, noLink_, this);
     for (Panel panel : SensorView::kLivePanels)
         link_->setPanelHint(panel, SensorView::kPanelHint);
+    record_ = std::make_unique<ServiceRecordView>(*controller_, model_, *dialogs_, this);
+    connect(transfers_.get(), &SettingsTransferView::downloaded, record_.get(), &ServiceRecordView::keepDownload);
+    connect(transfers_.get(), &SettingsTransferView::downloaded, this, [this](bool complete) {
+        if (complete)
+            showDownloadSource();
+    });
+    connect(transfers_.get(), &SettingsTransferView::uploaded, record_.get(), &ServiceRecordView::keepUpload);
+    connect(record_.get(), &ServiceRecordView::siteChanged, this, &TVirelta::showSite);
+    connect(record_.get(), &ServiceRecordView::openRequested, this, [this](const QString& path, const QString& site) {
+        if (files_->loadFile(path))
+            record_->setSite(site);
+    });
     help_ = new HelpPanel(this, [this](const QString& text) { dialogs_->error(text); });
     helpBox_ = help_->box();
 
@@ -173,7 +213,9 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     timer1_->start();
     timer3_->start();
 
-    resize(822, 589);
+    buildMenuBar();
+    // The form keeps its designed size below the menu bar.
+    resize(822, 589 + menuBar()->sizeHint().height());
     move(192, 136);
 }
 

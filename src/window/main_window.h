@@ -35,6 +35,7 @@ class LogbookView;
 class SettingsTransferView;
 class LiveControls;
 class SensorView;
+class ServiceRecordView;
 
 class TVirelta : public QMainWindow {
     Q_OBJECT
@@ -76,6 +77,7 @@ public:
     LiveControls& live() { return *live_; }
     SensorView& sensors() { return *sensors_; }
     WeekPlanActions& weekPlan() { return *weekPlan_; }
+    ServiceRecordView& serviceRecord() { return *record_; }
 
     const FileDialogSetup& saveDialog1() const { return saveDialog1_; }
     const FileDialogSetup& openDialog1() const { return openDialog1_; }
@@ -83,8 +85,12 @@ public:
 
     bool startedUp() const { return startedUp_; }
 
-    // The title names the settings file last loaded or saved.
+    // The title: "Lumivox  V5.509.09 - <source> - <site>". The source is the
+    // settings file last loaded or saved, or the controller after a complete
+    // download, whichever came last; the site once there is one.
     void showFileName(const QString& path);
+    void showDownloadSource();
+    void showSite(const QString& site);
 
 public slots:
     // The start-up sequence; runs once, at the first activation.
@@ -102,6 +108,8 @@ protected:
 private:
     void buildHeader(QWidget* header);
     void buildPages();
+    void buildMenuBar();   // window_menus.cpp
+    void updateTitle();
     void wireContext();
     // The controller is of a type this program does not serve.
     void endForUnsupportedController();
@@ -139,7 +147,10 @@ private:
     std::unique_ptr<SettingsTransferView> transfers_;
     std::unique_ptr<LiveControls> live_;
     std::unique_ptr<SensorView> sensors_;
+    std::unique_ptr<ServiceRecordView> record_;
     bool startedUp_ = false;
+    QString titleSource_;
+    QString titleSite_;
 };
 
 }  // namespace lumivox

@@ -101,11 +101,13 @@ void SettingsTransferView::wireDownload()
             downloadedIdentity_ = link_.features().Identity;
             refreshPages();
             tell(&Dialogs::notice, QStringLiteral("Steuerung --> PC: alle Daten gelesen."));
+            emit downloaded(true);
             return;
         }
         // Records not read were put back as they were: show them as such.
         showRestoredImage();
         tell(&Dialogs::warning, unreadMessage(download_.unreadRecords()));
+        emit downloaded(false);
     });
     connect(&download_, &SettingsDownload::aborted, this, [this](TransferEnd reason) {
         controls_->end();
@@ -127,6 +129,7 @@ void SettingsTransferView::wireUpload()
     connect(&upload_, &SettingsUpload::blockSent, controls_, &TransferControls::setProgress);
     connect(&upload_, &SettingsUpload::finished, this, [this](int rejected) {
         controls_->end();
+        emit uploaded(rejected == 0);
         if (rejected == 0)
             tell(&Dialogs::notice, QStringLiteral("PC --> Steuerung: alle Daten übertragen."));
         else

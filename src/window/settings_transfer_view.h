@@ -41,6 +41,13 @@ public slots:
     void Read_ButtonClick();   // "Steuerung --> PC"
     void Send_ButtonClick();   // "PC --> Steuerung"
 
+signals:
+    // A download ended by its last frame: complete when every record was read.
+    void downloaded(bool complete);
+    // An upload ended by its last acknowledgement: complete when the
+    // controller took every block.
+    void uploaded(bool complete);
+
 private:
     void wireButtons();
     void wireDownload();

@@ -25,6 +25,7 @@ list(APPEND LINK_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/settings_transfer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cli_transfer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../../src/cli/transfer_commands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../../src/cli/history_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/live_commands_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_port_test.cpp
 )

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # source_layers_test.sh SRC-DIR: every include of one of our folders points
 # down or sideways, never up (core <- serial <- protocol <- session <- app;
-# file, help <- widgets <- schedule, automation, logbook, sensors <- window); the
-# floors below widgets build no widget code; no folder passes 3,000 lines and
+# file <- record; file, record, help <- widgets <- history, schedule,
+# automation, logbook, sensors <- window); the floors below widgets build no widget code; no folder passes 3,000 lines and
 # no source file 600.
 set -uo pipefail
 src=$1
@@ -14,14 +14,16 @@ declare -A may_include=(
   [session]="core serial protocol"
   [app]="core serial protocol session"
   [file]="core"
+  [record]="core file"
   [help]="core"
-  [widgets]="core serial protocol session app file help"
-  [schedule]="core serial protocol session app file help widgets"
-  [automation]="core serial protocol session app file help widgets schedule"
-  [logbook]="core serial protocol session app file help widgets"
-  [sensors]="core serial protocol session app file help widgets"
-  [window]="core serial protocol session app file help widgets schedule automation logbook sensors sim"
-  [cli]="core serial protocol session app file schedule sensors"
+  [widgets]="core serial protocol session app file record help"
+  [schedule]="core serial protocol session app file record help widgets"
+  [automation]="core serial protocol session app file record help widgets schedule"
+  [logbook]="core serial protocol session app file record help widgets"
+  [sensors]="core serial protocol session app file record help widgets"
+  [window]="core serial protocol session app file record help widgets history schedule automation logbook sensors sim"
+  [cli]="core serial protocol session app file record schedule sensors"
+  [history]="core serial protocol session app file record help widgets"
   [sim]="core serial protocol session app"
 )
 
@@ -42,7 +44,7 @@ for dir in "$src"/*/; do
            sed -E 's/#include "([a-z_]+)\//\1/')
 done
 
-for folder in serial protocol session app; do
+for folder in serial protocol session app record; do
   if grep -q GUI_SOURCES "$src/$folder/sources.cmake"; then
     echo "src/$folder/sources.cmake lists widget code"
     fail=1

@@ -38,4 +38,15 @@ QString ScriptedDialogs::askText(const QString&, const QString& label, const QSt
     return nextFileName();
 }
 
+QString ScriptedDialogs::chooseText(const QString&, const QString& label, const QStringList&, const QString& initial)
+{
+    choicesAsked.push_back(label);
+    choiceInitials.push_back(initial);
+    if (choices_.empty())
+        return QString();
+    const QString next = choices_.front();
+    choices_.pop_front();
+    return next;
+}
+
 }  // namespace lumivox

@@ -30,11 +30,19 @@ public:
     // Answered from the file names given in advance, after the label is
     // recorded in shown.
     QString askText(const QString& title, const QString& label, const QString& initial = {}) override;
+    // Answered from setNextChoice (empty: cancelled); the label and the
+    // offered items are recorded in choicesAsked, the initial one in
+    // choiceInitials.
+    QString chooseText(const QString& title, const QString& label, const QStringList& items,
+                       const QString& initial) override;
+    void setNextChoice(const QString& text) { choices_.push_back(text); }
 
     QStringList shown;         // every message text, in order
     QStringList notices;       // every notice, in order
     QStringList details;       // the details of every confirm(), in order
     QStringList filtersAsked;  // the filter of every file dialog, in order
+    QStringList choicesAsked;  // the label of every chooseText(), in order
+    QStringList choiceInitials;   // what each chooseText() offered first
 
 private:
     // The next of the names given in advance; empty when none is left.
@@ -42,6 +50,7 @@ private:
 
     std::deque<bool> answers_;
     std::deque<QString> fileNames_;
+    std::deque<QString> choices_;
 };
 
 }  // namespace lumivox

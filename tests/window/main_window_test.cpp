@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenuBar>
+#include <QAction>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -27,10 +29,41 @@ struct Window : ::testing::Test {
 
 }  // namespace
 
+// The form keeps its designed size; the menu bar comes on top of it.
+static QSize designedSize(TVirelta& window)
+{
+    return QSize(822, 589 + window.menuBar()->sizeHint().height());
+}
+
 TEST_F(Window, CaptionAndSize)
 {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Lumivox  V5.509.09"));
-    EXPECT_EQ(window.size(), QSize(822, 589));
+    EXPECT_EQ(window.size(), designedSize(window));
+    EXPECT_GT(window.menuBar()->sizeHint().height(), 0);
+}
+
+// The title names where the settings came from and the site.
+TEST_F(Window, TitleNamesSourceAndSite)
+{
+    const QString base = QStringLiteral("Lumivox  V5.509.09");
+    window.showSite(QStringLiteral("Müller, Hauptstr. 12/1"));
+    EXPECT_EQ(window.windowTitle(), base + QStringLiteral(" - Müller, Hauptstr. 12/1"));
+    window.showFileName(QStringLiteral("/tmp/kunden/garten.vsz"));
+    EXPECT_EQ(window.windowTitle(), base + QStringLiteral(" - garten.vsz - Müller, Hauptstr. 12/1"));
+    window.showSite(QString());
+    EXPECT_EQ(window.windowTitle(), base + QStringLiteral(" - garten.vsz"));
+}
+
+// Every menu the later commands join is there, with its accelerator.
+TEST_F(Window, MenuBar)
+{
+    QStringList titles;
+    for (QAction* a : window.menuBar()->actions())
+        titles << a->text();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("&Datei"), QStringLiteral("&Bearbeiten"), QStringLiteral("&Anlage"),
+                                   QStringLiteral("E&xtras"), QStringLiteral("&Hilfe")}));
+    for (const char* name : {"Menu_Verlauf", "Menu_AnlageWaehlen", "Menu_Oeffnen", "Menu_Speichern"})
+        EXPECT_NE(window.findChild<QAction*>(QString::fromLatin1(name)), nullptr) << name;
 }
 
 TEST_F(Window, EightPagesInOrderWithTheirCaptions)
@@ -89,7 +122,7 @@ TEST_F(Window, KeepsItsSizeWhateverTheLineShows)
         change.apply();
         QApplication::processEvents();
         EXPECT_LE(window.minimumSizeHint().width(), 822) << change.what;
-        EXPECT_EQ(window.size(), QSize(822, 589)) << change.what;
+        EXPECT_EQ(window.size(), designedSize(window)) << change.what;
     }
 }
 

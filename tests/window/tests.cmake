@@ -14,7 +14,9 @@ list(APPEND GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/upload_preview_view_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_transfer_view_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sensor_view_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/record_view_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../../src/cli/transfer_commands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../../src/cli/history_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fault_table_test.cpp
 )
 list(APPEND UNIX_ONLY_TEST_SOURCES

@@ -1,0 +1,3 @@
+list(APPEND GUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/history_window_test.cpp
+)

@@ -1,0 +1,143 @@
+// The service record in the window: downloads and uploads kept without a
+// click, the site asked for once, the title, and "Verlauf…".
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "history/history_window.h"
+#include "record/service_record.h"
+#include "window/record_view.h"
+#include "sim_window.h"
+
+using namespace lumivox;
+using lumivox::testing::drain;
+
+namespace {
+
+struct RecordWindow : lumivox::testing::SimWindow {
+    QTemporaryDir data;
+    QByteArray previousData = qgetenv("LUMIVOX_DATA_DIR");
+
+    void SetUp() override
+    {
+        SimWindow::SetUp();
+        ASSERT_TRUE(data.isValid());
+        qputenv("LUMIVOX_DATA_DIR", data.path().toLocal8Bit());
+    }
+    void TearDown() override { qputenv("LUMIVOX_DATA_DIR", previousData); }
+
+    void make()
+    {
+        open();
+        window->show();
+        drain();
+        comeUp();
+        ASSERT_FALSE(link().state().LinkDown);
+    }
+    void transfer(const char* button)
+    {
+        click(button);
+        drain();
+        QCoreApplication::processEvents();   // the record is kept after the last frame's handling
+        QCoreApplication::processEvents();
+    }
+    std::vector<record::Snapshot> snapshots(const QString& site) const
+    {
+        const record::ServiceRecord store(data.path());
+        const std::optional<record::Site> s = store.site(site);
+        return s ? store.snapshots(*s) : std::vector<record::Snapshot>{};
+    }
+};
+
+const QString kSite = QStringLiteral("Müller, Hauptstr. 12/1");
+
+}  // namespace
+
+TEST_F(RecordWindow, TheFirstReadingAsksForTheSiteOnceAndEveryTransferIsKept)
+{
+    make();
+    dialogs.setNextChoice(kSite);
+    transfer("Send_Button_WS");
+    ASSERT_EQ(dialogs.choicesAsked.size(), 1);
+    EXPECT_TRUE(dialogs.choicesAsked[0].contains(QStringLiteral("gehört zu keiner bekannten Anlage")));
+    EXPECT_TRUE(dialogs.choiceInitials[0].startsWith(QStringLiteral("VWS 880 W 8 8STG 20")));
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Lumivox  V5.509.09 - VWS 880 W 8 8STG, gelesen ")))
+        << window->windowTitle().toStdString();
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - ") + kSite));
+
+    // No second question; an upload the controller took is kept as sent.
+    transfer("Send_Button_WS");
+    window->model().Beschattung[0][2].Geaendert = 1;
+    transfer("Read_Button_WS");
+    EXPECT_EQ(dialogs.choicesAsked.size(), 1);
+    const std::vector<record::Snapshot> kept = snapshots(kSite);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[0].facts.kind, record::SnapshotKind::Sent);
+    EXPECT_TRUE(kept[0].facts.complete);
+    EXPECT_EQ(kept[1].facts.changed, 0);
+    EXPECT_EQ(kept[2].facts.identity, "VWS 880 W 8 8STG");
+    EXPECT_TRUE(QString::fromStdString(kept[2].facts.port).startsWith(QStringLiteral("COM 1")));
+
+    // The same controller in a new window belongs to the site without a question.
+    open();
+    window->show();
+    drain();
+    comeUp();
+    transfer("Send_Button_WS");
+    EXPECT_EQ(dialogs.choicesAsked.size(), 1);
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - ") + kSite));
+    EXPECT_EQ(snapshots(kSite).size(), 4u);
+}
+
+TEST_F(RecordWindow, CancelKeepsTheReadingUnderAnAutomaticName)
+{
+    make();
+    transfer("Send_Button_WS");   // no choice given: "Abbrechen"
+    ASSERT_EQ(dialogs.choicesAsked.size(), 1);
+    const std::vector<record::Site> sites = record::ServiceRecord(data.path()).sites();
+    ASSERT_EQ(sites.size(), 1u);
+    EXPECT_TRUE(sites[0].name.startsWith(QStringLiteral("VWS 880 W 8 8STG 20")));
+    EXPECT_TRUE(window->windowTitle().endsWith(sites[0].name));
+}
+
+TEST_F(RecordWindow, ARecordThatCannotBeWrittenLeavesTheDownloadAsItWas)
+{
+    QFile blocker(data.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("LUMIVOX_DATA_DIR", blocker.fileName().toLocal8Bit());
+    make();
+    transfer("Send_Button_WS");
+    EXPECT_EQ(dialogs.notices, QStringList{QStringLiteral("Steuerung --> PC: alle Daten gelesen.")});
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].startsWith(QStringLiteral("Kein Eintrag im Verlauf:")));
+    EXPECT_TRUE(dialogs.shown[0].contains(QStringLiteral("ist eine Datei")));
+    EXPECT_EQ(window->model().Beschattung[0][0].Temperatur, 21);
+}
+
+TEST_F(RecordWindow, ASnapshotOpensFromTheHistoryIntoTheWindow)
+{
+    make();
+    dialogs.setNextChoice(kSite);
+    transfer("Send_Button_WS");
+    const std::vector<record::Snapshot> kept = snapshots(kSite);
+    ASSERT_EQ(kept.size(), 1u);
+    window->model().Beschattung[0][0].Temperatur = 5;
+    window->findChild<QAction*>(QStringLiteral("Menu_Verlauf"))->trigger();
+    HistoryWindow* history = window->serviceRecord().historyWindow();
+    ASSERT_NE(history, nullptr);
+    EXPECT_TRUE(history->isVisible());
+    emit history->openRequested(kept[0].vszPath, kSite);
+    EXPECT_EQ(window->model().Beschattung[0][0].Temperatur, 21);
+    EXPECT_TRUE(window->windowTitle().endsWith(QFileInfo(kept[0].vszPath).fileName() + QStringLiteral(" - ") + kSite));
+
+    // "Anlage wählen…" names the site for what follows.
+    dialogs.setNextChoice(QStringLiteral("Schulz"));
+    window->findChild<QAction*>(QStringLiteral("Menu_AnlageWaehlen"))->trigger();
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - Schulz")));
+    transfer("Send_Button_WS");
+    EXPECT_EQ(snapshots(QStringLiteral("Schulz")).size(), 1u);
+}
