@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "file/settings_io.h"
@@ -43,9 +44,13 @@ void fill(const QString& root)
             std::string code;
             for (int k = id, i = 0; i < 6; ++i, k /= 31)
                 code += lumivox::record::kIdAlphabet[k % 31];
-            lumivox::record::SnapshotFacts facts{.id = code, .time = base.left(10).toStdString() + " 10:00:00",
-                                                 .identity = "VWS 880 W 8 8STG", .firmware = "5.509",
-                                                 .changed = n, .file = (base + QStringLiteral(".vsz")).toStdString()};
+            lumivox::record::SnapshotFacts facts;
+            facts.id = code;
+            facts.time = base.left(10).toStdString() + " 10:00:00";
+            facts.identity = "VWS 880 W 8 8STG";
+            facts.firmware = "5.509";
+            facts.changed = n;
+            facts.file = (base + QStringLiteral(".vsz")).toStdString();
             QFile out(folder + QLatin1Char('/') + base + QStringLiteral(".txt"));
             out.open(QIODevice::WriteOnly);
             out.write(QByteArray::fromStdString(lumivox::record::formatFacts(facts)));
@@ -96,6 +101,22 @@ void BM_HistoryWindowShows(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HistoryWindowShows)->Unit(benchmark::kMillisecond);
+
+// The whole command, from the process's start: what a script waits for.
+void BM_HistoryCommand(benchmark::State& state)
+{
+    const QString root = filled().dir.path();
+    for (auto _ : state) {
+        QProcess cli;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LUMIVOX_DATA_DIR"), root);
+        cli.setProcessEnvironment(env);
+        cli.start(QStringLiteral(LUMIVOX_CLI_PATH), {QStringLiteral("history")});
+        cli.waitForFinished();
+        benchmark::DoNotOptimize(cli.readAllStandardOutput().size());
+    }
+}
+BENCHMARK(BM_HistoryCommand)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

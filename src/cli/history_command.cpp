@@ -120,10 +120,11 @@ int runHistory(const QStringList& args)
     std::vector<record::Problem> problems;
     if (siteName.isEmpty()) {
         for (const record::Site& site : store.sites(&problems))
-            printLine(stdout, QStringLiteral("%1  %2 Einträge  zuletzt %3")
-                                  .arg(site.name)
-                                  .arg(site.snapshots)
-                                  .arg(site.lastVisit.isEmpty() ? QStringLiteral("–") : site.lastVisit));
+            printLine(stdout, QStringLiteral("%1  %2  zuletzt %3")
+                                  .arg(site.name,
+                                       site.snapshots == 1 ? QStringLiteral("1 Eintrag")
+                                                           : QStringLiteral("%1 Einträge").arg(site.snapshots),
+                                       site.lastVisit.isEmpty() ? QStringLiteral("–") : site.lastVisit));
         printProblems(problems);
         return kDone;
     }

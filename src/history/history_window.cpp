@@ -103,7 +103,7 @@ HistoryWindow::HistoryWindow(record::ServiceRecord& record, Dialogs& dialogs, QW
     setObjectName(QStringLiteral("Verlauf"));
     setWindowTitle(QStringLiteral("Verlauf"));
     setModal(false);
-    resize(900, 560);
+    resize(1060, 560);
     build();
     updateButtons();
 }
@@ -155,6 +155,8 @@ void HistoryWindow::build()
 
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
+    // The site list shows name, last visit and count without scrolling.
+    splitter->setSizes({430, 620});
     layout->addWidget(splitter, 1);
 
     problemsLabel_ = new QLabel(this);
@@ -229,7 +231,7 @@ void HistoryWindow::showSites(const QString& keepSite, const QStringList& keepId
                 continue;
             auto* item = new QTreeWidgetItem(
                 siteList_, {withVisibleControls(site.name),
-                            site.lastVisit.isEmpty() ? QStringLiteral("–") : withVisibleControls(site.lastVisit),
+                            site.lastVisit.isEmpty() ? QStringLiteral("–") : withVisibleControls(site.lastVisit.left(16)),
                             QString::number(site.snapshots)});
             item->setData(0, kIndexRole, static_cast<int>(i));
             item->setTextAlignment(kEntriesColumn, Qt::AlignRight | Qt::AlignVCenter);

@@ -72,6 +72,18 @@ bool newerFirst(const Snapshot& a, const Snapshot& b)
     return key(a) > key(b);
 }
 
+// A site's count, last visit and latest good state, from its snapshots newest first.
+void summarise(Site& site, const std::vector<Snapshot>& newestFirst)
+{
+    site.snapshots = static_cast<int>(newestFirst.size());
+    if (!newestFirst.empty())
+        site.lastVisit = newestFirst.front().time();
+    const auto good = std::find_if(newestFirst.begin(), newestFirst.end(),
+                                   [](const Snapshot& s) { return s.facts.complete; });
+    if (good != newestFirst.end())
+        site.latestGood = good->facts;
+}
+
 }  // namespace
 
 ServiceRecord::ServiceRecord(QString root) : root_(std::move(root)) {}
@@ -119,16 +131,10 @@ std::vector<Site> ServiceRecord::sites(std::vector<Problem>* problems) const
     std::vector<Site> out;
     const QDir all(sitesFolder());
     for (const QFileInfo& info : all.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        Site site{.name = siteName(QDir(info.filePath())), .folder = info.filePath()};
-        const std::vector<Snapshot> list = snapshots(site, problems);
-        site.snapshots = static_cast<int>(list.size());
-        if (!list.empty())
-            site.lastVisit = list.front().time();
-        for (const Snapshot& s : list)
-            if (s.facts.complete) {
-                site.latestGood = s.facts;
-                break;
-            }
+        Site site;
+        site.name = siteName(QDir(info.filePath()));
+        site.folder = info.filePath();
+        summarise(site, snapshots(site, problems));
         out.push_back(std::move(site));
     }
     std::stable_sort(out.begin(), out.end(), [](const Site& a, const Site& b) { return a.lastVisit > b.lastVisit; });
@@ -137,9 +143,17 @@ std::vector<Site> ServiceRecord::sites(std::vector<Problem>* problems) const
 
 std::optional<Site> ServiceRecord::site(const QString& name) const
 {
-    for (Site& s : sites())
-        if (s.name == name)
-            return std::move(s);
+    // Only the names are read until the site is found.
+    const QDir all(sitesFolder());
+    for (const QFileInfo& info : all.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        Site site;
+        site.name = siteName(QDir(info.filePath()));
+        site.folder = info.filePath();
+        if (site.name != name)
+            continue;
+        summarise(site, snapshots(site));
+        return site;
+    }
     return std::nullopt;
 }
 
@@ -163,7 +177,8 @@ ServiceRecord::Match ServiceRecord::match(const std::string& identity, const Mot
             owners.push_back(s.name);
         }
     const SiteMatch found = matchSite(identity, names, candidates);
-    Match out{.kind = found.kind};
+    Match out;
+    out.kind = found.kind;
     if (found.likeliest >= 0)
         out.likeliest = owners[static_cast<std::size_t>(found.likeliest)];
     return out;

@@ -30,27 +30,27 @@ QString dataFolder();
 namespace record {
 
 struct Snapshot {
-    SnapshotFacts facts;
-    QString site;        // the site's name, from its folder
-    QString vszPath;
-    QString factsPath;
+    SnapshotFacts facts{};
+    QString site{};        // the site's name, from its folder
+    QString vszPath{};
+    QString factsPath{};
     // What the lists show: "2026-12-13 11:56 gelesen RS 8 5.506 …".
     QString time() const { return QString::fromStdString(facts.time); }
     QString id() const { return QString::fromStdString(facts.id); }
 };
 
 struct Site {
-    QString name;
-    QString folder;                        // absolute path
+    QString name{};
+    QString folder{};                        // absolute path
     int snapshots = 0;
-    QString lastVisit;                     // the newest snapshot's time, empty when none
-    std::optional<SnapshotFacts> latestGood;   // the newest complete one
+    QString lastVisit{};                     // the newest snapshot's time, empty when none
+    std::optional<SnapshotFacts> latestGood{};   // the newest complete one
 };
 
 // A file of the record that could not be read, and why, in German.
 struct Problem {
-    QString path;
-    QString text;
+    QString path{};
+    QString text{};
 };
 
 class ServiceRecord {
@@ -70,17 +70,17 @@ public:
     // (UTF-8) belongs to; likeliest names the site to offer first.
     struct Match {
         SiteMatch::Kind kind = SiteMatch::Kind::None;
-        QString likeliest;
+        QString likeliest{};
     };
     Match match(const std::string& identity, const MotorNames& names) const;
 
     struct Keep {
         SnapshotKind kind = SnapshotKind::Read;
         bool complete = true;
-        std::string identity;   // UTF-8
+        std::string identity{};   // UTF-8
         int firmware = 0;       // 5506
-        QString port;
-        QString site;
+        QString port{};
+        QString site{};
         QDateTime when = QDateTime::currentDateTime();
     };
     // Keeps image as a snapshot; the snapshot, or nothing with *error

@@ -17,17 +17,17 @@ enum class SnapshotKind { Read, Sent };
 std::string_view kindWord(SnapshotKind kind);
 
 struct SnapshotFacts {
-    std::string id;          // short, unique across every site, never changes
-    std::string time;        // "2026-12-13 11:56:02", local time
+    std::string id{};          // short, unique across every site, never changes
+    std::string time{};        // "2026-12-13 11:56:02", local time
     SnapshotKind kind = SnapshotKind::Read;
     bool complete = true;    // every record read, or every block taken
-    std::string identity;    // the controller's type, as it names itself
-    std::string firmware;    // "5.506"
-    std::string port;        // the port or adapter it was reached on
-    std::string site;        // the site's name when the snapshot was kept
+    std::string identity{};    // the controller's type, as it names itself
+    std::string firmware{};    // "5.506"
+    std::string port{};        // the port or adapter it was reached on
+    std::string site{};        // the site's name when the snapshot was kept
     int changed = -1;        // records differing from the site's snapshot before; -1: none before
-    std::string file;        // the settings file's name in the same folder
-    MotorNames names;
+    std::string file{};        // the settings file's name in the same folder
+    MotorNames names{};
     // Milliseconds since 1970: orders snapshots of the same second. 0 when
     // unknown.
     long long stamp = 0;
