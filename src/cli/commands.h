@@ -27,6 +27,12 @@ int runRecord(const QStringList& args);      // sensor_commands.cpp
 int runChart(const QStringList& args);       // sensor_commands.cpp
 int runHistory(const QStringList& args);     // history_command.cpp
 
+// diff's output for two images; 0 when equal, 1 when they differ (diff_command.cpp).
+int printDifferences(const SettingsImage& before, const SettingsImage& after);
+// diff --port: a file against the controller's settings, read without
+// writing anything (transfer_commands.cpp).
+int diffWithController(const QString& port, const QString& path);
+
 // Keeps what a transfer read or sent in the service record, in the site
 // --site names or the one the controller surely belongs to, unless
 // --no-history; says on standard error where, or why not. Never fails the
@@ -38,7 +44,7 @@ namespace usage {
 inline constexpr const char* kStatus = "status --port GERÄT|COMn";
 inline constexpr const char* kCheck = "check DATEI.vsz";
 inline constexpr const char* kNormalize = "normalize QUELLE.vsz ZIEL.vsz";
-inline constexpr const char* kDiff = "diff A.vsz B.vsz";
+inline constexpr const char* kDiff = "diff A.vsz B.vsz | diff --port GERÄT|COMn DATEI.vsz";
 inline constexpr const char* kPlan = "plan QUELLE.vsz ZIEL.pdf";
 inline constexpr const char* kLogbook = "logbook --port GERÄT|COMn [--out DATEI.vlf]";
 inline constexpr const char* kDownload =

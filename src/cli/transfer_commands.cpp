@@ -461,4 +461,24 @@ int runUpload(const QStringList& args)
     return verifyUpload(s);
 }
 
+int diffWithController(const QString& port, const QString& path)
+{
+    // Port and controller faults are "could not compare", as a file that does not load.
+    constexpr int kNotCompared = 2;
+    SettingsImage file;
+    file.initialise();
+    if (!loadForCommand(path, file))
+        return kNotCompared;
+    normalizeGroupMasks(file);
+    Session s;
+    if (s.connect(port) != kDone || s.download() != kDone)
+        return kNotCompared;
+    if (!s.unread.isEmpty()) {
+        printLines(stderr, QStringLiteral("nicht gelesen: "), s.unread);
+        printLine(stderr, QStringLiteral("%1 Datensätze nicht gelesen, es wird nichts verglichen").arg(s.unread.size()));
+        return kRejected;
+    }
+    return printDifferences(file, s.image);
+}
+
 }  // namespace lumivox::cli

@@ -1,5 +1,7 @@
 #include "core/record_tables.h"
 
+#include <type_traits>
+
 #include <algorithm>
 #include <limits>
 
@@ -74,6 +76,57 @@ int32_t indexFromFileNumber(Conversion conversion, int32_t number)
     case Codec::SwitchingDuration: return switchingDurationFromFile(number);
     default: return number;
     }
+}
+
+namespace {
+
+// The record's value, its flag aside.
+template <typename Record>
+bool sameValue(Record a, const Record& b)
+{
+    a.Geaendert = b.Geaendert;
+    return a == b;
+}
+
+SettingsImage valuesOnly(SettingsImage image)
+{
+    image.BearbeitetesProfil = 0;
+    for (auto& day : image.Schaltzeit)
+        for (auto& motor : day)
+            for (auto& entry : motor)
+                entry.Geaendert = 0;
+    image.forEachAutomaticArray([](auto& array) {
+        for (auto& profile : array)
+            for (auto& record : profile)
+                record.Geaendert = 0;
+    });
+    return image;
+}
+
+}  // namespace
+
+bool sameSettings(const SettingsImage& a, const SettingsImage& b)
+{
+    return valuesOnly(a) == valuesOnly(b);
+}
+
+void flagDifferencesFrom(SettingsImage& image, const SettingsImage& known)
+{
+    for (int d = 0; d < kDays; ++d)
+        for (int m = 0; m < kMotors; ++m)
+            for (int n = 0; n < kNumbers; ++n) {
+                rec::Schaltzeit& entry = image.Schaltzeit[d][m][n];
+                entry.Geaendert = sameValue(entry, known.Schaltzeit[d][m][n]) ? 0 : 1;
+            }
+    forEachAutomaticKind([&](const auto& kind) {
+        using Record = typename std::decay_t<decltype(kind)>::RecordType;
+        constexpr bool heating = std::is_same_v<Record, rec::HeizungsSteuerung>;
+        for (int p = 0; p < kProfiles; ++p)
+            for (int m = 0; m < kMotors; ++m) {
+                auto& record = (image.*kind.records)[p][m];
+                record.Geaendert = heating || !sameValue(record, (known.*kind.records)[p][m]) ? 1 : 0;
+            }
+    });
 }
 
 }  // namespace lumivox

@@ -97,6 +97,7 @@ std::optional<double> fieldNumber(const FieldSpec<Record> (&fields)[N], int32_t 
 
 template <typename Record>
 struct RecordKind {
+    using RecordType = Record;
     const char* stem;               // file section stem, e.g. "Beschattung"
     PerProfileMotor<Record> SettingsImage::*records;
     std::span<const FieldSpec<Record>> fields;
@@ -255,5 +256,14 @@ void forEachAutomaticKind(Fn&& fn)
     fn(RecordKind<AT>{"AussenTemperatursteuerung", &SettingsImage::AussenTemperatursteuerung, kAussenFields});
     fn(RecordKind<TastAutomatik>{"TastAutomatik", &SettingsImage::TastAutomatik, kTastAutomatikFields});
 }
+
+// The values of two images are the same: the changed flags and the editing
+// profile are no settings.
+bool sameSettings(const SettingsImage& a, const SettingsImage& b);
+
+// What the next upload must send when the controller is known to hold
+// `known`: every record whose value differs is flagged, every other one
+// not; heating stays flagged, as after any transfer.
+void flagDifferencesFrom(SettingsImage& image, const SettingsImage& known);
 
 }  // namespace lumivox

@@ -28,6 +28,7 @@ struct Schaltzeit {
     int32_t Gruppe = 1;     // 1, 2, 5 or 7
     int32_t Funktion = 0;   // 0 none, 1 Astro, 2 Zufall
     int32_t Geaendert = 1;
+    bool operator==(const Schaltzeit&) const = default;
 };
 
 struct Beschattung {
@@ -38,6 +39,7 @@ struct Beschattung {
     int32_t Helligkeit = 144;
     int32_t Dauer = 9;
     int32_t Geaendert = 1;
+    bool operator==(const Beschattung&) const = default;
 };
 
 struct Daemmerung {
@@ -46,18 +48,21 @@ struct Daemmerung {
     int32_t Helligkeit = 109;
     int32_t Dauer = 39;
     int32_t Geaendert = 1;
+    bool operator==(const Daemmerung&) const = default;
 };
 
 struct Wind {
     int32_t EinAus = 1;
     int32_t Geschwindigkeit = 5;
     int32_t Geaendert = 1;
+    bool operator==(const Wind&) const = default;
 };
 
 struct Regen {
     int32_t EinAus = 1;
     int32_t Richtung = 0;
     int32_t Geaendert = 1;
+    bool operator==(const Regen&) const = default;
 };
 
 struct Reversierung {
@@ -65,12 +70,14 @@ struct Reversierung {
     int32_t Bei_Auf = 4;
     int32_t Bei_Ab = 6;
     int32_t Geaendert = 1;
+    bool operator==(const Reversierung&) const = default;
 };
 
 struct TastAutomatik {
     int32_t EinAus = 1;
     int32_t Dauer = 39;
     int32_t Geaendert = 1;
+    bool operator==(const TastAutomatik&) const = default;
 };
 
 struct ProportionaleTemperatursteuerung {
@@ -83,6 +90,7 @@ struct ProportionaleTemperatursteuerung {
     int32_t MaxStellzeit = 39;
     int32_t Schritte = 4;
     int32_t Geaendert = 1;
+    bool operator==(const ProportionaleTemperatursteuerung&) const = default;
 };
 
 struct InnenTemperatursteuerung {
@@ -95,6 +103,7 @@ struct InnenTemperatursteuerung {
     int32_t Von = 8;
     int32_t Bis = 21;
     int32_t Geaendert = 1;
+    bool operator==(const InnenTemperatursteuerung&) const = default;
 };
 
 struct HeizungsSteuerung {
@@ -104,6 +113,7 @@ struct HeizungsSteuerung {
     int32_t TagTemperatur = 170;
     int32_t NachtTemperatur = 140;
     int32_t Geaendert = 1;
+    bool operator==(const HeizungsSteuerung&) const = default;
 };
 
 struct FeuchtigkeitsSteuerung {
@@ -115,6 +125,7 @@ struct FeuchtigkeitsSteuerung {
     int32_t Von = 8;
     int32_t Bis = 21;
     int32_t Geaendert = 1;
+    bool operator==(const FeuchtigkeitsSteuerung&) const = default;
 };
 
 struct AussenTemperatursteuerung {
@@ -124,6 +135,7 @@ struct AussenTemperatursteuerung {
     int32_t Schwelle2 = 14;
     int32_t Dauer = 39;
     int32_t Geaendert = 1;
+    bool operator==(const AussenTemperatursteuerung&) const = default;
 };
 
 struct Parameter {
@@ -133,10 +145,12 @@ struct Parameter {
     int32_t OffsetInnentemperatur = 5;
     int32_t AktivesProfil = 0;
     int32_t Heiz_Hysterese = 2;
+    bool operator==(const Parameter&) const = default;
 };
 
 struct GruppenZentralsteuerung {
     std::array<int32_t, 4> Gruppe{};   // bit k: motor k+1 is in the group
+    bool operator==(const GruppenZentralsteuerung&) const = default;
 };
 
 }  // namespace rec
@@ -170,6 +184,8 @@ struct SettingsImage {
     int BearbeitetesProfil = 0;
 
     SettingsImage();
+    // Flags, the editing profile and all: sameSettings compares values only.
+    bool operator==(const SettingsImage&) const = default;
 
     // Start-up state: every default, every flag 1, profile 0.
     void initialise();

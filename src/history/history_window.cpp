@@ -147,8 +147,10 @@ void HistoryWindow::build()
     export_ = makeButton(right, QStringLiteral("Exportieren"), QStringLiteral("Exportieren…"));
     remove_ = makeButton(right, QStringLiteral("Loeschen"), QStringLiteral("Löschen…"));
     compare_ = makeButton(right, QStringLiteral("Vergleichen"), QStringLiteral("Vergleichen"));
+    compareWithWindow_ =
+        makeButton(right, QStringLiteral("MitFensterVergleichen"), QStringLiteral("Mit Fenster vergleichen…"));
     auto* snapshotButtons = new QHBoxLayout;
-    for (QPushButton* b : {open_, export_, remove_, compare_})
+    for (QPushButton* b : {open_, export_, remove_, compare_, compareWithWindow_})
         snapshotButtons->addWidget(b);
     snapshotButtons->addStretch();
     rightLayout->addLayout(snapshotButtons);
@@ -191,6 +193,16 @@ void HistoryWindow::build()
     connect(export_, &QPushButton::clicked, this, &HistoryWindow::exportSnapshot);
     connect(remove_, &QPushButton::clicked, this, &HistoryWindow::removeSnapshot);
     connect(compare_, &QPushButton::clicked, this, &HistoryWindow::compareSnapshots);
+    connect(compareWithWindow_, &QPushButton::clicked, this, [this] {
+        const record::Snapshot* s = singleSnapshot();
+        if (!s)
+            return;
+        // Copies: a receiver may refresh the window and with it the list.
+        const QString path = s->vszPath;
+        const QString label = QStringLiteral("Verlauf: %1 %2, %3")
+                                  .arg(oneLine(s->facts.time), kindWord(s->facts), withVisibleControls(s->site));
+        emit compareWithWindowRequested(path, label);
+    });
     connect(rename_, &QPushButton::clicked, this, &HistoryWindow::renameSite);
     connect(removeSite_, &QPushButton::clicked, this, &HistoryWindow::removeSite);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -229,10 +241,10 @@ void HistoryWindow::showSites(const QString& keepSite, const QStringList& keepId
             const record::Site& site = sites_[i];
             if (!filter.isEmpty() && !site.name.contains(filter, Qt::CaseInsensitive))
                 continue;
+            const QString visit =
+                site.lastVisit.isEmpty() ? QStringLiteral("–") : withVisibleControls(site.lastVisit.left(16));
             auto* item = new QTreeWidgetItem(
-                siteList_, {withVisibleControls(site.name),
-                            site.lastVisit.isEmpty() ? QStringLiteral("–") : withVisibleControls(site.lastVisit.left(16)),
-                            QString::number(site.snapshots)});
+                siteList_, {withVisibleControls(site.name), visit, QString::number(site.snapshots)});
             item->setData(0, kIndexRole, static_cast<int>(i));
             item->setTextAlignment(kEntriesColumn, Qt::AlignRight | Qt::AlignVCenter);
             if (!keep && site.name == keepSite)
@@ -293,6 +305,7 @@ void HistoryWindow::updateButtons()
     export_->setEnabled(chosen == 1);
     remove_->setEnabled(chosen == 1);
     compare_->setEnabled(chosen == 2);
+    compareWithWindow_->setEnabled(chosen == 1);
 }
 
 const record::Site* HistoryWindow::selectedSite() const

@@ -1,9 +1,9 @@
 #pragma once
 // The window "Verlauf": the sites of the service record, a site's
-// snapshots, and what can be done with them (open, export, delete, compare,
-// rename). The folders are the record, so every list is read from them
-// again when the window shows and after every change; nothing is cached
-// beyond what the lists show.
+// snapshots, and what can be done with them (open, export, delete, compare
+// with each other or with the main window, rename). The folders are the
+// record, so every list is read from them again when the window shows and
+// after every change; nothing is cached beyond what the lists show.
 
 #include <QDialog>
 #include <QString>
@@ -36,6 +36,10 @@ signals:
     // "Öffnen" or a double click on a snapshot: the main window loads it,
     // asking what it always asks before replacing the settings.
     void openRequested(const QString& vszPath, const QString& site);
+    // "Mit Fenster vergleichen…": the main window compares its settings with
+    // the snapshot; label names the snapshot, e.g. "Verlauf: 2026-12-13
+    // 11:56:02 gelesen, Hof Maier".
+    void compareWithWindowRequested(const QString& vszPath, const QString& label);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -76,6 +80,7 @@ private:
     QPushButton* export_ = nullptr;
     QPushButton* remove_ = nullptr;
     QPushButton* compare_ = nullptr;
+    QPushButton* compareWithWindow_ = nullptr;
     QPushButton* rename_ = nullptr;
     QPushButton* removeSite_ = nullptr;
     QLabel* problemsLabel_ = nullptr;

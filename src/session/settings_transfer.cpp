@@ -43,7 +43,7 @@ bool SettingsDownload::start()
     // what it holds.
     if (!link_.linkUp() || state.LinkDown || running() || state.UploadActive || link_.features().MotorCount == 0)
         return false;
-    SettingsImage& image = link_.image();
+    SettingsImage& image = this->image();
     saved_ = image;
     ledger_ = wire::DownloadLedger(link_.features());
     round_ = 0;
@@ -92,11 +92,11 @@ void SettingsDownload::request(const std::vector<std::string>& requests)
 void SettingsDownload::onFrame(const ReplyFrame& frame)
 {
     const wire::FrameResult r =
-        wire::applyFrame(link_.image(), frame.tag, frame.payload, wire::Extent::of(link_.features()));
+        wire::applyFrame(image(), frame.tag, frame.payload, wire::Extent::of(link_.features()));
     // Taken as the group page's boxes hold them, so that a file saved and an
     // upload sent afterwards carry what the boxes show.
     if (r.groups)
-        normalizeGroupMasks(link_.image());
+        normalizeGroupMasks(image());
     ledger_.note(r);
     if (!r.status.empty())
         link_.setActivity(text(r.status));
@@ -129,7 +129,7 @@ QStringList SettingsDownload::unreadRecords() const
 {
     QStringList out;
     for (const wire::RecordKey& key : ledger_.unread())
-        out << QString::fromStdString(wire::recordPlace(key, link_.image()));
+        out << QString::fromStdString(wire::recordPlace(key, image()));
     return out;
 }
 
@@ -148,7 +148,7 @@ void SettingsDownload::end()
 
 void SettingsDownload::finish()
 {
-    SettingsImage& image = link_.image();
+    SettingsImage& image = this->image();
     image.markAllSent();
     // What was not read stays as the PC had it, changed flag and all.
     for (const wire::RecordKey& key : ledger_.unread())
@@ -163,7 +163,7 @@ void SettingsDownload::finish()
 
 void SettingsDownload::abort(TransferEnd reason)
 {
-    link_.image() = *saved_;
+    image() = *saved_;
     cancelled_ = reason == TransferEnd::Cancelled;
     end();
     link_.setFailure(FailureKind::Transfer, transferEndText(reason));

@@ -34,6 +34,12 @@ public:
 
     SettingsDownload(ControllerLink& link, TransferWatch& watch, QObject* parent = nullptr);
 
+    // Reads into target instead of the link's image (a comparison with the
+    // controller leaves the window's settings alone); nullptr: the link's.
+    void setTarget(SettingsImage* target) { target_ = target; }
+    SettingsImage& image() { return target_ ? *target_ : link_.image(); }
+    const SettingsImage& image() const { return target_ ? *target_ : link_.image(); }
+
     // False while the link is down: nothing happens then.
     bool start();
     bool running() const { return saved_.has_value(); }
@@ -70,6 +76,7 @@ private:
 
     ControllerLink& link_;
     TransferWatch& watch_;
+    SettingsImage* target_ = nullptr;
     std::optional<SettingsImage> saved_;
     wire::DownloadLedger ledger_;
     // Only while it runs: a late frame of a cancelled or finished download

@@ -84,6 +84,7 @@ bool FileActions::loadFile(const QString& path)
     // The heating editor shows its motor's record again, as a pick in Heiz_Raum does.
     if (ListMaskEditor* heating = automation_.editor(QStringLiteral("Heiz")))
         heating->motorPicked();
+    emit fileLoaded(path);
     return true;
 }
 

@@ -30,6 +30,8 @@ public slots:
 signals:
     // The settings are now those of this file: the title names it.
     void fileNamed(const QString& path);
+    // The settings were replaced by this file's.
+    void fileLoaded(const QString& path);
 
 private:
     PageContext& context_;

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "automation/automation_editors.h"
+#include "automation/list_mask_editor.h"
 #include "core/text.h"
 #include "help/help_panel.h"
 #include "logbook/logbook_view.h"
@@ -29,7 +30,9 @@
 #include "window/file_actions.h"
 #include "window/link_view.h"
 #include "window/live_controls.h"
-#include "window/record_view.h"
+#include "tracking/record_view.h"
+#include "tracking/comparisons.h"
+#include "tracking/edit_history.h"
 #include "window/sensor_view.h"
 #include "window/settings_transfer_view.h"
 #include "window/upload_preview_view.h"
@@ -86,6 +89,74 @@ void TVirelta::showSite(const QString& site)
 {
     titleSite_ = site;
     updateTitle();
+}
+
+void TVirelta::wireHistory()
+{
+    history_ = std::make_unique<EditHistory>(
+        model_, EditHistory::Access{
+                    .origin =
+                        [this] {
+                            const SettingsTransferView::Origin origin = transfers_->origin();
+                            return EditHistory::Origin{static_cast<int>(origin.source), origin.identity, titleSource_};
+                        },
+                    .restoreOrigin =
+                        [this](const EditHistory::Origin& origin) {
+                            transfers_->setOrigin(
+                                {static_cast<SettingsTransferView::Source>(origin.source), origin.identity});
+                            titleSource_ = origin.title;
+                            updateTitle();
+                        },
+                    .showImage = [this] { showWholeImage(); },
+                });
+    comparisons_ = std::make_unique<Comparisons>(Comparisons::Window{
+        .image = model_,
+        .dialogs = *dialogs_,
+        .history = *history_,
+        .parent = this,
+        .label = [this] {
+            return titleSource_.isEmpty() ? QStringLiteral("Fenster") : QStringLiteral("Fenster: ") + titleSource_;
+        },
+        .readController = [this] { transfers_->readForComparison(); },
+        .showImage = [this] { showWholeImage(); },
+    });
+    // A transfer's frames are no edits; its end is one step.
+    connect(context_.get(), &PageContext::transferStarted, history_.get(), [this] { history_->suspend(); });
+    connect(context_.get(), &PageContext::transferEnded, history_.get(), [this] { history_->resume(); });
+    connect(transfers_.get(), &SettingsTransferView::downloaded, this, [this](bool complete) {
+        if (complete) {
+            showDownloadSource();
+            history_->controllerHolds(model_);
+        }
+        history_->record(complete ? QStringLiteral("Steuerung --> PC")
+                                  : QStringLiteral("Steuerung --> PC (unvollständig)"));
+    });
+    connect(transfers_.get(), &SettingsTransferView::uploaded, this, [this](bool complete) {
+        if (complete)
+            history_->controllerHolds(model_);
+        else
+            history_->controllerUnknown();
+        history_->reset();   // the flags of what was sent: no step
+    });
+    connect(transfers_.get(), &SettingsTransferView::controllerRead, this, [this](const SettingsImage& settings) {
+        history_->controllerHolds(settings);
+        comparisons_->showController(settings, fromWindows1252(controller_->features().Identity).trimmed());
+    });
+    // Another controller may be behind the line now.
+    connect(controller_.get(), &ControllerLink::linkLost, history_.get(), [this] { history_->controllerUnknown(); });
+    connect(controller_.get(), &ControllerLink::portChanged, history_.get(), [this] { history_->controllerUnknown(); });
+    connect(files_.get(), &FileActions::fileLoaded, this, [this](const QString& path) {
+        history_->record(QStringLiteral("Datei laden: %1").arg(QFileInfo(path).fileName()));
+    });
+    connect(record_.get(), &ServiceRecordView::compareRequested, comparisons_.get(), &Comparisons::withSnapshot);
+}
+
+void TVirelta::showWholeImage()
+{
+    transfers_->showRestoredImage();
+    // The heating editor shows its motor's record again, as after a load.
+    if (ListMaskEditor* heating = automation_->editor(QStringLiteral("Heiz")))
+        heating->motorPicked();
 }
 
 void TVirelta::updateTitle()
@@ -194,16 +265,13 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
         link_->setPanelHint(panel, SensorView::kPanelHint);
     record_ = std::make_unique<ServiceRecordView>(*controller_, model_, *dialogs_, this);
     connect(transfers_.get(), &SettingsTransferView::downloaded, record_.get(), &ServiceRecordView::keepDownload);
-    connect(transfers_.get(), &SettingsTransferView::downloaded, this, [this](bool complete) {
-        if (complete)
-            showDownloadSource();
-    });
     connect(transfers_.get(), &SettingsTransferView::uploaded, record_.get(), &ServiceRecordView::keepUpload);
     connect(record_.get(), &ServiceRecordView::siteChanged, this, &TVirelta::showSite);
     connect(record_.get(), &ServiceRecordView::openRequested, this, [this](const QString& path, const QString& site) {
         if (files_->loadFile(path))
             record_->setSite(site);
     });
+    wireHistory();
     help_ = new HelpPanel(this, [this](const QString& text) { dialogs_->error(text); });
     helpBox_ = help_->box();
 
@@ -375,6 +443,9 @@ void TVirelta::FormActivate()
         label->hide();
     link_->openPortAtStartUp();
     schedule_->drawTimeline();
+    // The start-up defaults are where the history begins.
+    history_->reset();
+    history_->stack().clear();
 }
 
 void TVirelta::Timer1Timer()

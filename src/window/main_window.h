@@ -14,6 +14,7 @@
 #include "widgets/page_context.h"
 
 class QLabel;
+class QMenu;
 class QTabWidget;
 class QTimer;
 class QTextBrowser;
@@ -36,6 +37,8 @@ class SettingsTransferView;
 class LiveControls;
 class SensorView;
 class ServiceRecordView;
+class EditHistory;
+class Comparisons;
 
 class TVirelta : public QMainWindow {
     Q_OBJECT
@@ -78,6 +81,8 @@ public:
     SensorView& sensors() { return *sensors_; }
     WeekPlanActions& weekPlan() { return *weekPlan_; }
     ServiceRecordView& serviceRecord() { return *record_; }
+    EditHistory& editHistory() { return *history_; }
+    Comparisons& comparisons() { return *comparisons_; }
 
     const FileDialogSetup& saveDialog1() const { return saveDialog1_; }
     const FileDialogSetup& openDialog1() const { return openDialog1_; }
@@ -109,7 +114,11 @@ private:
     void buildHeader(QWidget* header);
     void buildPages();
     void buildMenuBar();   // window_menus.cpp
+    void addUndoActions(QMenu* menu);
     void updateTitle();
+    void wireHistory();
+    // Every page shows the image as it is now (after an undo or redo).
+    void showWholeImage();
     void wireContext();
     // The controller is of a type this program does not serve.
     void endForUnsupportedController();
@@ -148,6 +157,8 @@ private:
     std::unique_ptr<LiveControls> live_;
     std::unique_ptr<SensorView> sensors_;
     std::unique_ptr<ServiceRecordView> record_;
+    std::unique_ptr<EditHistory> history_;
+    std::unique_ptr<Comparisons> comparisons_;
     bool startedUp_ = false;
     QString titleSource_;
     QString titleSite_;

@@ -43,6 +43,9 @@ constexpr const char* kRefreshedPages[] = {"Beschattung_Maske", "Wind_Regen_Mask
 const QString SettingsTransferView::kNoLinkForDownload =
     QStringLiteral("Keine Verbindung zur Steuerung: \"Steuerung --> PC\" kann nicht beginnen. Prüfen Sie das Kabel "
                    "und den Port; die Daten im PC sind unverändert.");
+const QString SettingsTransferView::kNoLinkForComparison =
+    QStringLiteral("Keine Verbindung zur Steuerung: sie kann nicht gelesen und verglichen werden. Prüfen Sie das "
+                   "Kabel und den Port.");
 const QString SettingsTransferView::kNoLinkForUpload =
     QStringLiteral("Keine Verbindung zur Steuerung: \"PC --> Steuerung\" kann nicht beginnen. Prüfen Sie das Kabel "
                    "und den Port; es wird nichts gesendet.");
@@ -54,13 +57,16 @@ SettingsTransferView::SettingsTransferView(ControllerLink& link, PageContext& co
       schedule_(schedule),
       automation_(automation),
       download_(link, watch_),
-      upload_(link, watch_)
+      upload_(link, watch_),
+      comparisonRead_(link, watch_)
 {
+    comparisonRead_.setTarget(&comparisonImage_);
     watch_.follow(link_);
     controls_ = new TransferControls(context_, schedule_.face().progress, QStringLiteral("Abbrechen_Button"), watch_);
     wireButtons();
     wireDownload();
     wireUpload();
+    wireComparisonRead();
     followSource();
 }
 
@@ -159,6 +165,39 @@ void SettingsTransferView::wireUpload()
                                         QStringLiteral(" Prüfen Sie das Kabel und starten Sie \"PC --> Steuerung\" "
                                                        "erneut. ") +
                                         again);
+    });
+}
+
+bool SettingsTransferView::readForComparison()
+{
+    const LinkState& state = link_.state();
+    if (state.DownloadActive || state.UploadActive)
+        return false;   // the menu's command waits for the transfer to end
+    comparisonImage_ = context_.image();   // what a record not read keeps
+    if (comparisonRead_.start())
+        return true;
+    context_.dialogs().warning(kNoLinkForComparison);
+    return false;
+}
+
+void SettingsTransferView::wireComparisonRead()
+{
+    connect(&comparisonRead_, &SettingsDownload::started, this,
+            [this](int maximum) { controls_->begin(maximum, true); });
+    connect(&comparisonRead_, &SettingsDownload::finished, this, [this] {
+        controls_->end();
+        if (comparisonRead_.complete()) {
+            emit controllerRead(comparisonImage_);
+            return;
+        }
+        tell(&Dialogs::warning, unreadMessage(comparisonRead_.unreadRecords()) +
+                                    QStringLiteral("\n\nOhne sie wird nicht verglichen."));
+    });
+    connect(&comparisonRead_, &SettingsDownload::aborted, this, [this](TransferEnd reason) {
+        controls_->end();
+        if (reason == TransferEnd::TimedOut)
+            tell(&Dialogs::warning, QStringLiteral("Zeitüberschreitung: Die Steuerung antwortet nicht mehr. Prüfen "
+                                                   "Sie das Kabel und vergleichen Sie erneut."));
     });
 }
 

@@ -25,6 +25,7 @@ public:
     // What a transfer button says while no controller answers.
     static const QString kNoLinkForDownload;
     static const QString kNoLinkForUpload;
+    static const QString kNoLinkForComparison;
 
     // The buttons and the progress bar are the switching-time page's (its
     // face); the pages that show the image are refreshed after a download.
@@ -32,10 +33,33 @@ public:
                          AutomationEditors& automation);
     ~SettingsTransferView() override;
 
+    // Where the settings in the PC came from, as far as an upload cares.
+    enum class Source { Defaults, File, Download, LinkLost, PortChanged };
+    struct Origin {
+        Source source = Source::Defaults;
+        std::string identity;   // the controller of the last complete download
+    };
+    Origin origin() const { return {source_, downloadedIdentity_}; }
+    // An undo brings back the settings of an earlier origin.
+    void setOrigin(const Origin& origin)
+    {
+        source_ = origin.source;
+        downloadedIdentity_ = origin.identity;
+    }
+
+    // Everything shown as the image is now: after an aborted download, an
+    // undo or redo.
+    void showRestoredImage();
+
     SettingsDownload& download() { return download_; }
     SettingsUpload& upload() { return upload_; }
     TransferWatch& watch() { return watch_; }
     TransferControls& controls() { return *controls_; }
+
+    // Reads the controller's settings into an image of their own, for a
+    // comparison: the window's settings stay as they are. False when it
+    // cannot begin (said when no controller answers).
+    bool readForComparison();
 
 public slots:
     void Read_ButtonClick();   // "Steuerung --> PC"
@@ -47,19 +71,20 @@ signals:
     // An upload ended by its last acknowledgement: complete when the
     // controller took every block.
     void uploaded(bool complete);
+    // readForComparison read every record.
+    void controllerRead(const SettingsImage& settings);
 
 private:
     void wireButtons();
     void wireDownload();
     void wireUpload();
+    void wireComparisonRead();
     // Where the settings in the PC came from, kept up to date.
     void followSource();
     void showFrame(const wire::FrameResult& r);
     // The pages that show the image, refreshed in the order of a finished
     // download; a page that is not built yet is left out.
     void refreshPages();
-    // After an aborted download: everything shown as the image is again.
-    void showRestoredImage();
     void showAlarm(int motor);
     // A message about the end of a transfer, once the frame that ended it
     // has been handled.
@@ -69,8 +94,6 @@ private:
     // nothing when a complete download from it filled them.
     QString notReadFromController() const;
 
-    // Where the settings in the PC came from, as far as an upload cares.
-    enum class Source { Defaults, File, Download, LinkLost, PortChanged };
     Source source_ = Source::Defaults;
     std::string downloadedIdentity_;   // the controller of the last complete download
 
@@ -81,6 +104,8 @@ private:
     TransferWatch watch_;
     SettingsDownload download_;
     SettingsUpload upload_;
+    SettingsImage comparisonImage_;
+    SettingsDownload comparisonRead_;
     TransferControls* controls_ = nullptr;
 };
 

@@ -10,6 +10,5 @@ list(APPEND GUI_SOURCES
   src/window/settings_transfer_view.cpp
   src/window/upload_preview_view.cpp
   src/window/sensor_view.cpp
-  src/window/record_view.cpp
   src/window/window_menus.cpp
 )

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QUndoStack>
 #include <QUrl>
 #include <functional>
 
@@ -14,8 +15,10 @@
 #include "schedule/schedule_editor.h"
 #include "window/file_actions.h"
 #include "window/main_window.h"
-#include "window/record_view.h"
+#include "tracking/record_view.h"
 #include "window/sensor_view.h"
+#include "tracking/comparisons.h"
+#include "tracking/edit_history.h"
 
 namespace lumivox {
 
@@ -40,6 +43,44 @@ void clickShown(QPushButton* first, QPushButton* second = nullptr)
 
 }  // namespace
 
+void TVirelta::addUndoActions(QMenu* menu)
+{
+    QUndoStack& stack = history_->stack();
+    const struct {
+        const char* name;
+        QString word;
+        QList<QKeySequence> keys;
+        void (QUndoStack::*run)();
+        bool (QUndoStack::*can)() const;
+        QString (QUndoStack::*text)() const;
+        void (QUndoStack::*canChanged)(bool);
+        void (QUndoStack::*textChanged)(const QString&);
+    } actions[] = {
+        {"Menu_Rueckgaengig", QStringLiteral("Rückgängig"), QKeySequence::keyBindings(QKeySequence::Undo),
+         &QUndoStack::undo, &QUndoStack::canUndo, &QUndoStack::undoText, &QUndoStack::canUndoChanged,
+         &QUndoStack::undoTextChanged},
+        {"Menu_Wiederholen", QStringLiteral("Wiederholen"),
+         {QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}, &QUndoStack::redo,
+         &QUndoStack::canRedo, &QUndoStack::redoText, &QUndoStack::canRedoChanged, &QUndoStack::redoTextChanged},
+    };
+    for (const auto& a : actions) {
+        QAction* action = menu->addAction(a.word);
+        action->setObjectName(QString::fromLatin1(a.name));
+        action->setShortcuts(a.keys);
+        // "Rückgängig: Schaltzeiten Mo, …", in the menu and its tooltip.
+        const auto show = [action, word = a.word](const QString& step) {
+            const QString text = step.isEmpty() ? word : word + QStringLiteral(": ") + step;
+            action->setText(text);
+            action->setToolTip(text);
+        };
+        show((stack.*a.text)());
+        action->setEnabled((stack.*a.can)());
+        connect(&stack, a.textChanged, action, show);
+        connect(&stack, a.canChanged, action, &QAction::setEnabled);
+        connect(action, &QAction::triggered, &stack, a.run);
+    }
+}
+
 void TVirelta::buildMenuBar()
 {
     const ScheduleFace& face = schedule_->face();
@@ -49,6 +90,15 @@ void TVirelta::buildMenuBar()
          [&face] { clickShown(face.save); }},
         {"&Datei", nullptr, nullptr, {}, {}},
         {"&Datei", "&Beenden", "Menu_Beenden", QKeySequence(QStringLiteral("Ctrl+Q")), [this] { close(); }},
+        {"&Bearbeiten", nullptr, nullptr, {}, {}},
+        {"&Bearbeiten", "Vergleichen mit &Datei…", "Menu_VergleichDatei", {}, [this] { comparisons_->withFile(); }},
+        {"&Bearbeiten", "Vergleichen mit Eintrag im &Verlauf…", "Menu_VergleichVerlauf", {},
+         [this] { record_->showHistory(); }},
+        {"&Bearbeiten", "Vergleichen mit der &Steuerung", "Menu_VergleichSteuerung", {},
+         [this] { comparisons_->withController(); }},
+        {"&Bearbeiten", "Vergleichen mit den V&orgabewerten", "Menu_VergleichVorgaben", {},
+         [this] { comparisons_->withDefaults(); }},
+        {"&Bearbeiten", nullptr, nullptr, {}, {}},
         {"&Bearbeiten", "&Was wird gesendet?", "Menu_Vorschau", {}, [&face] { clickShown(face.preview); }},
         {"&Anlage", "Steuerung --> &PC", "Menu_Lesen", QKeySequence(QStringLiteral("F5")),
          [&face] { clickShown(face.downloadShutters, face.downloadConservatory); }},
@@ -78,6 +128,8 @@ void TVirelta::buildMenuBar()
         if (!menu || menu->title() != QString::fromUtf8(e.menu)) {
             menu = bar->addMenu(QString::fromUtf8(e.menu));
             menu->setObjectName(QStringLiteral("Menu_") + QString::fromUtf8(e.menu).remove(QLatin1Char('&')));
+            if (menu->objectName() == QLatin1String("Menu_Bearbeiten"))
+                addUndoActions(menu);
         }
         if (!e.text) {
             menu->addSeparator();

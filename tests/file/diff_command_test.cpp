@@ -36,10 +36,11 @@ TEST(DiffCommand, ComparesTwoFilesByTheSettingsTheyHold)
         int exitCode;
         std::string out;
     } cases[] = {
-        {"identical", names + shading("25"), names + shading("25"), 0, ""},
+        {"identical", names + shading("25"), names + shading("25"), 0, "Keine Unterschiede.\n"},
         // The file carries no changed flags: a complete save and a file with
         // only one section of start-up values hold the same.
-        {"written differently, same settings", defaults, defaults.substr(0, defaults.find("\r\n\r\n") + 4), 0, ""},
+        {"written differently, same settings", defaults, defaults.substr(0, defaults.find("\r\n\r\n") + 4), 0,
+         "Keine Unterschiede.\n"},
         {"one field", names + shading("25"), names + shading("28"), 1,
          "Beschattung, Standard, Motor 3 \"Bad\": Temperatur 25\xC2\xB0" "C " + arrow + " 28\xC2\xB0" "C\n"},
         {"a name", names, renamed, 1, "Motor 4: Name \"K\xC3\xBC" "che\" " + arrow + " \"Essen\"\n"},

@@ -155,9 +155,9 @@ TEST_F(HistoryWindowTest, SitesComeLatestVisitFirstAndTheSearchFiltersThem)
 
     EXPECT_EQ(column(sites(), 0),
               (QStringList{QStringLiteral("Bäckerei Huber"), QStringLiteral("Hof Maier"), QStringLiteral("Schule")}));
-    EXPECT_EQ(column(sites(), 1), (QStringList{QStringLiteral("2026-04-01 07:30:00"),
-                                               QStringLiteral("2026-03-02 09:17:00"),
-                                               QStringLiteral("2026-02-10 08:00:00")}));
+    // The last visit to the minute: the count beside it stays in sight.
+    EXPECT_EQ(column(sites(), 1), (QStringList{QStringLiteral("2026-04-01 07:30"), QStringLiteral("2026-03-02 09:17"),
+                                               QStringLiteral("2026-02-10 08:00")}));
     EXPECT_EQ(column(sites(), 2), (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1")}));
 
     // Hof Maier is selected before each search: it stays while it is shown.
@@ -225,7 +225,7 @@ TEST_F(HistoryWindowTest, ButtonsApplyToWhatIsSelected)
     keepHofMaier();
     const struct {
         std::vector<int> rows;
-        bool one;       // Öffnen, Exportieren, Löschen
+        bool one;       // Öffnen, Exportieren, Löschen, Mit Fenster vergleichen
         bool compare;   // Vergleichen
     } cases[] = {
         {{}, false, false},
@@ -236,7 +236,7 @@ TEST_F(HistoryWindowTest, ButtonsApplyToWhatIsSelected)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rows.size());
         selectRows(c.rows);
-        for (const char* name : {"Oeffnen", "Exportieren", "Loeschen"})
+        for (const char* name : {"Oeffnen", "Exportieren", "Loeschen", "MitFensterVergleichen"})
             EXPECT_EQ(find(name)->isEnabled(), c.one) << name;
         EXPECT_EQ(find("Vergleichen")->isEnabled(), c.compare);
         EXPECT_TRUE(find("Umbenennen")->isEnabled());
@@ -256,6 +256,30 @@ TEST_F(HistoryWindowTest, OpenAndDoubleClickHandTheSnapshotToTheMainWindow)
     emit snapshots()->itemDoubleClicked(snapshots()->topLevelItem(2), 1);
     EXPECT_EQ(asked, (QStringList{hof[1].vszPath + QStringLiteral("|Hof Maier"),
                                   hof[0].vszPath + QStringLiteral("|Hof Maier")}));
+}
+
+TEST_F(HistoryWindowTest, CompareWithWindowHandsTheSnapshotOnNamedByTimeKindAndSite)
+{
+    keepHofMaier();
+    QStringList asked;
+    QObject::connect(&window(), &HistoryWindow::compareWithWindowRequested,
+                     [&](const QString& path, const QString& label) { asked << path + QLatin1Char('|') + label; });
+    EXPECT_EQ(find<QPushButton>("MitFensterVergleichen")->text(), QStringLiteral("Mit Fenster vergleichen…"));
+    const struct {
+        int row;
+        const record::Snapshot& snapshot;
+        const char* label;   // an upload cut short is still "gesendet"
+    } cases[] = {
+        {1, hof[1], "Verlauf: 2026-03-02 09:16:00 gelesen, Hof Maier"},
+        {0, hof[2], "Verlauf: 2026-03-02 09:17:00 gesendet, Hof Maier"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        asked.clear();
+        selectRows({c.row});
+        click("MitFensterVergleichen");
+        EXPECT_EQ(asked, QStringList{c.snapshot.vszPath + QLatin1Char('|') + QString::fromUtf8(c.label)});
+    }
 }
 
 TEST_F(HistoryWindowTest, ExportCopiesTheSnapshotByteForByte)
@@ -492,9 +516,9 @@ TEST(DifferencesText, GroupsUnderOneHeadingEachInTheOrderTheyCome)
 {
     EXPECT_EQ(differencesText({}), QStringLiteral("Keine Unterschiede."));
     const std::vector<SettingsDifference> differences = {
-        {"Motor-Namen", "Motor 1: Name \"A\" → \"B\"", "Motor 1"},
-        {"Schaltzeiten", "Mo Motor 1 Nr. 1: 07:00 → 08:00", "Mo Motor 1 Nr. 1"},
-        {"Motor-Namen", "Motor 2: Name \"C\" → \"D\"", "Motor 2"},
+        {"Motor-Namen", "Motor 1: Name \"A\" → \"B\"", "Motor 1", "Name", "\"A\"", "\"B\"", {}},
+        {"Schaltzeiten", "Mo Motor 1 Nr. 1: 07:00 → 08:00", "Mo Motor 1 Nr. 1", "", "07:00", "08:00", {}},
+        {"Motor-Namen", "Motor 2: Name \"C\" → \"D\"", "Motor 2", "Name", "\"C\"", "\"D\"", {}},
     };
     EXPECT_EQ(differencesText(differences),
               QStringLiteral("Motor-Namen\n"

@@ -2,7 +2,7 @@
 # source_layers_test.sh SRC-DIR: every include of one of our folders points
 # down or sideways, never up (core <- serial <- protocol <- session <- app;
 # file <- record; file, record, help <- widgets <- history, schedule,
-# automation, logbook, sensors <- window); the floors below widgets build no widget code; no folder passes 3,000 lines and
+# automation, logbook, sensors; history <- tracking <- window); the floors below widgets build no widget code; no folder passes 3,000 lines and
 # no source file 600.
 set -uo pipefail
 src=$1
@@ -21,9 +21,10 @@ declare -A may_include=(
   [automation]="core serial protocol session app file record help widgets schedule"
   [logbook]="core serial protocol session app file record help widgets"
   [sensors]="core serial protocol session app file record help widgets"
-  [window]="core serial protocol session app file record help widgets history schedule automation logbook sensors sim"
+  [window]="core serial protocol session app file record help widgets history schedule automation logbook sensors tracking sim"
   [cli]="core serial protocol session app file record schedule sensors"
   [history]="core serial protocol session app file record help widgets"
+  [tracking]="core serial protocol session app file record help widgets history"
   [sim]="core serial protocol session app"
 )
 

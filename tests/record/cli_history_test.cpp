@@ -149,3 +149,43 @@ TEST_F(CliHistory, WrongCallsAndUnknownNames)
         EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
     }
 }
+
+// diff --port reads the controller without writing or keeping anything.
+TEST_F(CliHistory, DiffAgainstTheController)
+{
+    SimProcess sim;
+    ASSERT_TRUE(start(sim));
+    ASSERT_EQ(run(lumivox::cli::runDownload, {"--port", sim.path, "--out", file("backup.vsz"), "--no-history"}).rc, 0);
+    lumivox::SettingsImage edited;
+    edited.initialise();
+    QString message;
+    ASSERT_TRUE(lumivox::loadSettingsFile(file("backup.vsz"), edited, &message));
+    edited.Beschattung[0][2].Temperatur += 2;
+    ASSERT_TRUE(lumivox::saveSettingsFile(file("edited.vsz"), edited, &message));
+
+    const struct {
+        const char* what;
+        QStringList args;
+        int rc;
+        const char* out;
+    } cases[] = {
+        {"the same", {"--port", sim.path, file("backup.vsz")}, 0, "Keine Unterschiede.\n"},
+        {"one field", {"--port", sim.path, file("edited.vsz")}, 1, "Beschattung, Standard, Motor 3"},
+        {"no such port", {"--port", file("kein-geraet"), file("backup.vsz")}, 2, ""},
+        {"no file", {"--port", sim.path, file("fehlt.vsz")}, 2, ""},
+        {"two files and a port", {"--port", sim.path, file("backup.vsz"), file("edited.vsz")}, 64, ""},
+    };
+    for (const auto& c : cases) {
+        const Run r = run(lumivox::cli::runDiff, c.args);
+        EXPECT_EQ(r.rc, c.rc) << c.what << r.err;
+        EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << c.what << r.out;
+    }
+    EXPECT_TRUE(QDir(data.path()).isEmpty());   // nothing kept
+
+    SimProcess noisy;
+    ASSERT_TRUE(noisy.start({QStringLiteral("--baud"), QStringLiteral("0"), QStringLiteral("--noise"), QStringLiteral("1")}));
+    const Run unread = run(lumivox::cli::runDiff, {"--port", noisy.path, file("backup.vsz")});
+    EXPECT_EQ(unread.rc, 4);
+    EXPECT_NE(unread.err.find("es wird nichts verglichen"), std::string::npos) << unread.err;
+    EXPECT_EQ(unread.out, "");
+}

@@ -4,13 +4,7 @@
 
 namespace lumivox::rec {
 
-// Test-only comparison and printing of a record.
-static bool operator==(const Schaltzeit& a, const Schaltzeit& b)
-{
-    return a.Richtung == b.Richtung && a.Uhrzeit == b.Uhrzeit && a.Dauer == b.Dauer && a.Gruppe == b.Gruppe &&
-           a.Funktion == b.Funktion && a.Geaendert == b.Geaendert;
-}
-
+// Test-only printing of a record.
 static std::ostream& operator<<(std::ostream& os, const Schaltzeit& r)
 {
     return os << "{R" << r.Richtung << " U" << r.Uhrzeit << " D" << r.Dauer << " G" << r.Gruppe << " F" << r.Funktion

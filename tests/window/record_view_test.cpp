@@ -9,7 +9,7 @@
 
 #include "history/history_window.h"
 #include "record/service_record.h"
-#include "window/record_view.h"
+#include "tracking/record_view.h"
 #include "sim_window.h"
 
 using namespace lumivox;

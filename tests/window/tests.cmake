@@ -15,7 +15,9 @@ list(APPEND GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/settings_transfer_view_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sensor_view_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/record_view_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/edit_history_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../../src/cli/transfer_commands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../../src/cli/diff_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../../src/cli/history_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fault_table_test.cpp
 )

@@ -48,6 +48,8 @@ signals:
     void siteChanged(const QString& site);
     // "Öffnen" in the record's window: the window loads the file as any other.
     void openRequested(const QString& vszPath, const QString& site);
+    // "Mit Fenster vergleichen" in the record's window.
+    void compareRequested(const QString& vszPath, const QString& label);
 
 private:
     void keep(const SettingsImage& image, record::SnapshotKind kind, bool complete);

@@ -1,4 +1,4 @@
-#include "window/record_view.h"
+#include "tracking/record_view.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -6,7 +6,7 @@
 #include "history/history_window.h"
 #include "protocol/controller_link.h"
 #include "widgets/dialogs.h"
-#include "window/log.h"
+#include "tracking/log.h"
 
 namespace lumivox {
 
@@ -109,7 +109,7 @@ void ServiceRecordView::keep(const SettingsImage& image, record::SnapshotKind ki
     QString error;
     const std::optional<record::Snapshot> kept = store_.keep(image, how, &error);
     if (!kept) {
-        qCWarning(lcWindow) << "no snapshot kept:" << error;
+        qCWarning(lcTracking) << "no snapshot kept:" << error;
         dialogs_.warning(QStringLiteral("Kein Eintrag im Verlauf: %1. Die Übertragung selbst ist davon nicht "
                                         "betroffen.")
                              .arg(error));
@@ -141,6 +141,7 @@ void ServiceRecordView::showHistory()
     if (!history_) {
         history_ = new HistoryWindow(store_, dialogs_, window_);
         connect(history_, &HistoryWindow::openRequested, this, &ServiceRecordView::openRequested);
+        connect(history_, &HistoryWindow::compareWithWindowRequested, this, &ServiceRecordView::compareRequested);
     }
     history_->refresh();
     history_->show();
