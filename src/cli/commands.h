@@ -26,6 +26,7 @@ int runUpload(const QStringList& args);      // transfer_commands.cpp
 int runRecord(const QStringList& args);      // sensor_commands.cpp
 int runChart(const QStringList& args);       // sensor_commands.cpp
 int runHistory(const QStringList& args);     // history_command.cpp
+int runReport(const QStringList& args);      // report_command.cpp
 
 // diff's output for two images; 0 when equal, 1 when they differ (diff_command.cpp).
 int printDifferences(const SettingsImage& before, const SettingsImage& after);
@@ -51,6 +52,9 @@ inline constexpr const char* kDownload =
     "download --port GERÄT|COMn --out DATEI.vsz [--partial] [--site ANLAGE | --no-history]";
 inline constexpr const char* kUpload =
     "upload --port GERÄT|COMn --in DATEI.vsz [--verify | --dry-run] [--site ANLAGE | --no-history]";
+inline constexpr const char* kReport =
+    "report QUELLE.vsz|KENNUNG ZIEL.pdf [--site ANLAGE] [--compare ALT.vsz] [--logbook LOGBUCH.vlf] "
+    "[--installer NAME]";
 inline constexpr const char* kHistory = "history [--site ANLAGE | --export KENNUNG ZIEL.vsz]";
 inline constexpr const char* kRecord = "record --port GERÄT|COMn --out DATEI.csv [--seconds N]";
 inline constexpr const char* kChart =

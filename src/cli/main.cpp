@@ -44,6 +44,8 @@ const Command kCommands[] = {
      .valued = "--port --out --seconds"},
     {.name = "chart", .usage = lumivox::cli::usage::kChart, .run = lumivox::cli::runChart, .draws = true,
      .valued = "--from --to --settings --motor", .plain = 2},
+    {.name = "report", .usage = lumivox::cli::usage::kReport, .run = lumivox::cli::runReport, .draws = true,
+     .valued = "--site --compare --logbook --installer", .plain = 2},
     {.name = "history", .usage = lumivox::cli::usage::kHistory, .run = lumivox::cli::runHistory,
      .valued = "--site --export", .plain = 0, .plainMost = 1},
 };

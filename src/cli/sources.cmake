@@ -8,5 +8,6 @@ add_executable(lumivox-cli
   src/cli/transfer_commands.cpp
   src/cli/sensor_commands.cpp
   src/cli/history_command.cpp
+  src/cli/report_command.cpp
 )
 target_link_libraries(lumivox-cli PRIVATE lumivox_paint)

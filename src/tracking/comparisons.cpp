@@ -96,6 +96,11 @@ void Comparisons::takeOver()
     const std::vector<SettingsDifference> rows = view_->checkedRows();
     if (rows.empty())
         return;
+    if (window_.busy()) {
+        window_.dialogs.information(QStringLiteral("Während einer Übertragung wird nichts übernommen. Bitte warten "
+                                                   "Sie, bis sie beendet ist."));
+        return;
+    }
     window_.history.record();   // what was edited before is a step of its own
     const SettingsImage other = view_->other();
     for (const SettingsDifference& row : rows)

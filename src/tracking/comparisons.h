@@ -33,6 +33,8 @@ public:
         std::function<void()> readController;
         // Every page shows the image as it is now.
         std::function<void()> showImage;
+        // A transfer writes the image: nothing is taken over meanwhile.
+        std::function<bool()> busy;
     };
     explicit Comparisons(Window window);
     ~Comparisons() override;

@@ -6,4 +6,5 @@ list(APPEND GUI_SOURCES
   src/tracking/record_view.cpp
   src/tracking/edit_history.cpp
   src/tracking/comparisons.cpp
+  src/tracking/report_actions.cpp
 )

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QMenuBar>
+#include <QDateTime>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -33,6 +34,7 @@
 #include "tracking/record_view.h"
 #include "tracking/comparisons.h"
 #include "tracking/edit_history.h"
+#include "tracking/report_actions.h"
 #include "window/sensor_view.h"
 #include "window/settings_transfer_view.h"
 #include "window/upload_preview_view.h"
@@ -79,6 +81,7 @@ void TVirelta::showFileName(const QString& path)
 
 void TVirelta::showDownloadSource()
 {
+    readAt_ = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
     titleSource_ = QStringLiteral("%1, gelesen %2")
                        .arg(fromWindows1252(controller_->features().Identity).trimmed(),
                             QTime::currentTime().toString(QStringLiteral("HH:mm")));
@@ -119,6 +122,11 @@ void TVirelta::wireHistory()
         },
         .readController = [this] { transfers_->readForComparison(); },
         .showImage = [this] { showWholeImage(); },
+        .busy =
+            [this] {
+                const LinkState& state = controller_->state();
+                return state.DownloadActive || state.UploadActive;
+            },
     });
     // A transfer's frames are no edits; its end is one step.
     connect(context_.get(), &PageContext::transferStarted, history_.get(), [this] { history_->suspend(); });
@@ -149,6 +157,16 @@ void TVirelta::wireHistory()
         history_->record(QStringLiteral("Datei laden: %1").arg(QFileInfo(path).fileName()));
     });
     connect(record_.get(), &ServiceRecordView::compareRequested, comparisons_.get(), &Comparisons::withSnapshot);
+    report_ = std::make_unique<ReportActions>(ReportActions::Window{
+        .image = model_,
+        .link = *controller_,
+        .record = *record_,
+        .dialogs = *dialogs_,
+        .parent = this,
+        .readAt = [this] {
+            return transfers_->origin().source == SettingsTransferView::Source::Download ? readAt_ : QString();
+        },
+    });
 }
 
 void TVirelta::showWholeImage()

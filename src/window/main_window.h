@@ -39,6 +39,7 @@ class SensorView;
 class ServiceRecordView;
 class EditHistory;
 class Comparisons;
+class ReportActions;
 
 class TVirelta : public QMainWindow {
     Q_OBJECT
@@ -83,6 +84,7 @@ public:
     ServiceRecordView& serviceRecord() { return *record_; }
     EditHistory& editHistory() { return *history_; }
     Comparisons& comparisons() { return *comparisons_; }
+    ReportActions& report() { return *report_; }
 
     const FileDialogSetup& saveDialog1() const { return saveDialog1_; }
     const FileDialogSetup& openDialog1() const { return openDialog1_; }
@@ -159,9 +161,11 @@ private:
     std::unique_ptr<ServiceRecordView> record_;
     std::unique_ptr<EditHistory> history_;
     std::unique_ptr<Comparisons> comparisons_;
+    std::unique_ptr<ReportActions> report_;
     bool startedUp_ = false;
     QString titleSource_;
     QString titleSite_;
+    QString readAt_;   // when the last complete download was, "13.12.2026 11:56"
 };
 
 }  // namespace lumivox

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <functional>
 
+#include "protocol/controller_link.h"
 #include "record/service_record.h"
 #include "schedule/schedule_editor.h"
 #include "window/file_actions.h"
@@ -19,6 +20,7 @@
 #include "window/sensor_view.h"
 #include "tracking/comparisons.h"
 #include "tracking/edit_history.h"
+#include "tracking/report_actions.h"
 
 namespace lumivox {
 
@@ -77,7 +79,12 @@ void TVirelta::addUndoActions(QMenu* menu)
         action->setEnabled((stack.*a.can)());
         connect(&stack, a.textChanged, action, show);
         connect(&stack, a.canChanged, action, &QAction::setEnabled);
-        connect(action, &QAction::triggered, &stack, a.run);
+        // A transfer writes the image frame by frame: no step is taken back meanwhile.
+        connect(action, &QAction::triggered, &stack, [this, &stack, run = a.run] {
+            const LinkState& state = controller_->state();
+            if (!state.DownloadActive && !state.UploadActive)
+                (stack.*run)();
+        });
     }
 }
 
@@ -88,6 +95,10 @@ void TVirelta::buildMenuBar()
         {"&Datei", "Einstellungen &öffnen…", "Menu_Oeffnen", QKeySequence::Open, [&face] { clickShown(face.load); }},
         {"&Datei", "Einstellungen &speichern…", "Menu_Speichern", QKeySequence::Save,
          [&face] { clickShown(face.save); }},
+        {"&Datei", nullptr, nullptr, {}, {}},
+        {"&Datei", "Anlagenprotokoll als &PDF…", "Menu_ProtokollPdf", {}, [this] { report_->saveAsPdf(); }},
+        {"&Datei", "Anlagenprotokoll &drucken…", "Menu_ProtokollDrucken", QKeySequence::Print,
+         [this] { report_->print(); }},
         {"&Datei", nullptr, nullptr, {}, {}},
         {"&Datei", "&Beenden", "Menu_Beenden", QKeySequence(QStringLiteral("Ctrl+Q")), [this] { close(); }},
         {"&Bearbeiten", nullptr, nullptr, {}, {}},

@@ -21,11 +21,12 @@ declare -A may_include=(
   [automation]="core serial protocol session app file record help widgets schedule"
   [logbook]="core serial protocol session app file record help widgets"
   [sensors]="core serial protocol session app file record help widgets"
-  [window]="core serial protocol session app file record help widgets history schedule automation logbook sensors tracking sim"
-  [cli]="core serial protocol session app file record schedule sensors"
+  [window]="core serial protocol session app file record help widgets history schedule report automation logbook sensors tracking sim"
+  [cli]="core serial protocol session app file record schedule report sensors"
   [history]="core serial protocol session app file record help widgets"
-  [tracking]="core serial protocol session app file record help widgets history"
+  [tracking]="core serial protocol session app file record help widgets history report"
   [sim]="core serial protocol session app"
+  [report]="core file protocol schedule"
 )
 
 fail=0
@@ -45,7 +46,7 @@ for dir in "$src"/*/; do
            sed -E 's/#include "([a-z_]+)\//\1/')
 done
 
-for folder in serial protocol session app record; do
+for folder in serial protocol session app record report; do
   if grep -q GUI_SOURCES "$src/$folder/sources.cmake"; then
     echo "src/$folder/sources.cmake lists widget code"
     fail=1
