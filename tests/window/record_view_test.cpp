@@ -9,7 +9,9 @@
 
 #include "history/history_window.h"
 #include "record/service_record.h"
+#include "report/report.h"
 #include "tracking/record_view.h"
+#include "tracking/report_actions.h"
 #include "sim_window.h"
 
 using namespace lumivox;
@@ -140,4 +142,36 @@ TEST_F(RecordWindow, ASnapshotOpensFromTheHistoryIntoTheWindow)
     EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - Schulz")));
     transfer("Send_Button_WS");
     EXPECT_EQ(snapshots(QStringLiteral("Schulz")).size(), 1u);
+}
+
+// The report of the window's settings takes the controller's facts and
+// knows whether they are what the controller holds.
+TEST_F(RecordWindow, TheReportKnowsTheControllerAndWhetherTheSettingsAreOnIt)
+{
+    make();
+    ReportInput unread = window->report().input();
+    EXPECT_EQ(unread.controllerType, QStringLiteral("VWS 880 W 8 8STG"));
+    EXPECT_EQ(unread.readAt, QString());
+    EXPECT_EQ(unread.transferState, QStringLiteral("nicht an die Steuerung gesendet"));
+
+    dialogs.setNextChoice(kSite);
+    transfer("Send_Button_WS");
+    const ReportInput read = window->report().input();
+    EXPECT_EQ(read.site, kSite);
+    EXPECT_FALSE(read.readAt.isEmpty());
+    EXPECT_TRUE(read.transferState.startsWith(QStringLiteral("aus der Steuerung gelesen am ")))
+        << read.transferState.toStdString();
+    EXPECT_FALSE(read.hasComparison);   // no visit of an earlier day
+
+    window->model().Beschattung[0][0].Temperatur += 1;
+    EXPECT_EQ(window->report().input().transferState, QStringLiteral("nicht an die Steuerung gesendet"));
+
+    // Installer, then the file: a PDF.
+    dialogs.setNextFileName(QStringLiteral("Max Monteur, Meier GmbH"));
+    dialogs.setNextFileName(dir.filePath(QStringLiteral("protokoll.pdf")));
+    window->findChild<QAction*>(QStringLiteral("Menu_ProtokollPdf"))->trigger();
+    QFile pdf(dir.filePath(QStringLiteral("protokoll.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    EXPECT_EQ(window->report().input().installer, QStringLiteral("Max Monteur, Meier GmbH"));
 }
