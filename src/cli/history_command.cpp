@@ -42,7 +42,7 @@ int exportSnapshot(const record::ServiceRecord& store, const QString& id, const 
 {
     const std::optional<record::Snapshot> s = store.snapshot(id);
     if (!s) {
-        printLine(stderr, QStringLiteral("Keinen Eintrag mit der Kennung %1 im Verlauf (%2)")
+        printLine(stderr, QStringLiteral("Kein Eintrag mit der Kennung %1 im Verlauf (%2)")
                               .arg(id, QDir::toNativeSeparators(store.root())));
         return kUnknown;
     }

@@ -164,7 +164,7 @@ int runReport(const QStringList& args)
     } else if (site) {
         const QDate day = snapshot ? snapshotTime(*snapshot).date() : input.date;
         for (const record::Snapshot& s : store.snapshots(*site)) {
-            if (snapshotTime(s).date() >= day)
+            if (!s.facts.complete || snapshotTime(s).date() >= day)
                 continue;
             SettingsImage before;
             before.initialise();

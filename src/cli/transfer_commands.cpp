@@ -471,11 +471,16 @@ int diffWithController(const QString& port, const QString& path)
         return kNotCompared;
     normalizeGroupMasks(file);
     Session s;
-    if (s.connect(port) != kDone || s.download() != kDone)
+    if (s.connect(port) != kDone)
+        return kNotCompared;
+    s.image = file;   // what a controller of fewer motors has no room for is not a difference
+    if (s.download() != kDone)
         return kNotCompared;
     if (!s.unread.isEmpty()) {
         printLines(stderr, QStringLiteral("nicht gelesen: "), s.unread);
-        printLine(stderr, QStringLiteral("%1 Datensätze nicht gelesen, es wird nichts verglichen").arg(s.unread.size()));
+        printLine(stderr, QStringLiteral("%1 nicht gelesen, es wird nichts verglichen")
+                              .arg(s.unread.size() == 1 ? QStringLiteral("1 Datensatz")
+                                                        : QStringLiteral("%1 Datensätze").arg(s.unread.size())));
         return kRejected;
     }
     return printDifferences(file, s.image);

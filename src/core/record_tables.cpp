@@ -129,4 +129,17 @@ void flagDifferencesFrom(SettingsImage& image, const SettingsImage& known)
     });
 }
 
+void addFlagsOf(SettingsImage& image, const SettingsImage& also)
+{
+    for (int d = 0; d < kDays; ++d)
+        for (int m = 0; m < kMotors; ++m)
+            for (int n = 0; n < kNumbers; ++n)
+                image.Schaltzeit[d][m][n].Geaendert |= also.Schaltzeit[d][m][n].Geaendert;
+    forEachAutomaticKind([&](const auto& kind) {
+        for (int p = 0; p < kProfiles; ++p)
+            for (int m = 0; m < kMotors; ++m)
+                (image.*kind.records)[p][m].Geaendert |= (also.*kind.records)[p][m].Geaendert;
+    });
+}
+
 }  // namespace lumivox

@@ -266,4 +266,7 @@ bool sameSettings(const SettingsImage& a, const SettingsImage& b);
 // not; heating stays flagged, as after any transfer.
 void flagDifferencesFrom(SettingsImage& image, const SettingsImage& known);
 
+// Flags in image every record that is flagged in `also` as well.
+void addFlagsOf(SettingsImage& image, const SettingsImage& also);
+
 }  // namespace lumivox

@@ -427,7 +427,9 @@ void HistoryWindow::removeSite()
                               .arg(withVisibleControls(site.name), entries(count))))
         return;
     QString error;
-    if (!record_.removeSite(site, &error))
+    if (record_.removeSite(site, &error))
+        emit siteRemoved(site.name);
+    else
         dialogs_.warning(QStringLiteral("Die Anlage „%1“ kann nicht gelöscht werden: %2")
                              .arg(withVisibleControls(site.name), error));
     refresh();
@@ -445,9 +447,10 @@ void HistoryWindow::renameSite()
         return;
     QString keep = site.name;
     QString error;
-    if (record_.renameSite(site, typed, &error))
+    if (record_.renameSite(site, typed, &error)) {
         keep = QString::fromStdString(record::cleanSiteName(typed.toStdString()));
-    else
+        emit siteRenamed(site.name, keep);
+    } else
         dialogs_.warning(QStringLiteral("Die Anlage „%1“ kann nicht umbenannt werden: %2")
                              .arg(withVisibleControls(site.name), error));
     reload(keep, selectedIds());

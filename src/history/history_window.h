@@ -40,6 +40,9 @@ signals:
     // the snapshot; label names the snapshot, e.g. "Verlauf: 2026-12-13
     // 11:56:02 gelesen, Hof Maier".
     void compareWithWindowRequested(const QString& vszPath, const QString& label);
+    // A site got another name, or went: whoever keeps its name follows.
+    void siteRenamed(const QString& from, const QString& to);
+    void siteRemoved(const QString& name);
 
 protected:
     void showEvent(QShowEvent* event) override;

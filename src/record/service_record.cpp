@@ -150,13 +150,16 @@ std::optional<Snapshot> ServiceRecord::keep(const SettingsImage& image, const Ke
         .stamp = how.when.toMSecsSinceEpoch(),
     };
     // The count is taken now, so that a list need not open the settings.
-    const std::vector<Snapshot> before = snapshots(*site);
-    if (!before.empty()) {
-        SettingsImage previous;
-        previous.initialise();
+    // Against the last complete one: an incomplete one holds values the controller never had.
+    for (const Snapshot& previous : snapshots(*site)) {
+        if (!previous.facts.complete)
+            continue;
+        SettingsImage settings;
+        settings.initialise();
         QString ignored;
-        if (loadSettingsFile(before.front().vszPath, previous, &ignored))
-            facts.changed = changedRecords(compareSettings(previous, image));
+        if (loadSettingsFile(previous.vszPath, settings, &ignored))
+            facts.changed = changedRecords(compareSettings(settings, image));
+        break;
     }
 
     const QDir folder(site->folder);

@@ -121,8 +121,9 @@ void EditHistory::reset()
 
 void EditHistory::suspend()
 {
-    if (suspended_++ == 0)
-        record();
+    if (suspended_ == 0)
+        record();   // what was edited before the transfer is a step of its own
+    ++suspended_;
 }
 
 void EditHistory::resume()
@@ -148,6 +149,8 @@ void EditHistory::restore(const SettingsImage& image, const Origin& origin)
     next.BearbeitetesProfil = image_.BearbeitetesProfil;   // what the user looks at stays
     if (known_)
         flagDifferencesFrom(next, *known_);
+    else
+        addFlagsOf(next, image_);   // what is flagged now may be all another controller has of it
     image_ = next;
     access_.restoreOrigin(origin);
     access_.showImage();

@@ -21,6 +21,8 @@ ServiceRecordView::ServiceRecordView(ControllerLink& link, const SettingsImage& 
         settled_ = false;
         setSite(QString());
     });
+    // Another controller may be on the line once it is back: it is matched anew.
+    connect(&link_, &ControllerLink::linkLost, this, [this] { settled_ = false; });
 }
 
 ServiceRecordView::~ServiceRecordView()
@@ -93,7 +95,7 @@ QString ServiceRecordView::siteFor(const SettingsImage& image, record::SnapshotK
     const QString automatic = record::ServiceRecord::automaticSiteName(identity, QDate::currentDate());
     // Only a whole reading is worth the question; the rest waits for one.
     if (kind != record::SnapshotKind::Read || !complete)
-        return site_.isEmpty() ? automatic : site_;
+        return automatic;
     settled_ = true;
     return askSite(match, automatic);
 }
@@ -142,6 +144,16 @@ void ServiceRecordView::showHistory()
         history_ = new HistoryWindow(store_, dialogs_, window_);
         connect(history_, &HistoryWindow::openRequested, this, &ServiceRecordView::openRequested);
         connect(history_, &HistoryWindow::compareWithWindowRequested, this, &ServiceRecordView::compareRequested);
+        connect(history_, &HistoryWindow::siteRenamed, this, [this](const QString& from, const QString& to) {
+            if (from == site_)
+                setSite(to);
+        });
+        connect(history_, &HistoryWindow::siteRemoved, this, [this](const QString& name) {
+            if (name == site_) {
+                settled_ = false;
+                setSite(QString());
+            }
+        });
     }
     history_->refresh();
     history_->show();

@@ -55,11 +55,9 @@ bool ReportActions::askInstaller()
 {
     const QString answer = window_.dialogs.askText(QStringLiteral("Anlagenprotokoll"),
                                                    QStringLiteral("Monteur und Firma für das Protokoll:"), installer_);
-    if (answer.isEmpty() && installer_.isEmpty())
-        return true;   // an empty line is a report without a name
-    if (answer.isEmpty())
-        return false;
-    installer_ = answer;
+    if (answer.isNull())
+        return false;   // cancelled
+    installer_ = answer;   // an empty line: a report without a name
     QSettings().setValue(kInstallerKey, installer_);
     return true;
 }
@@ -103,7 +101,7 @@ ReportInput ReportActions::input() const
     // The previous visit: the latest snapshot of an earlier day.
     for (const record::Snapshot& s : list) {
         SettingsImage before;
-        if (snapshotTime(s).date() >= in.date || !loadSnapshot(s, before))
+        if (!s.facts.complete || snapshotTime(s).date() >= in.date || !loadSnapshot(s, before))
             continue;
         in.hasComparison = true;
         in.comparedWith = QStringLiteral("Verlauf %1 (%2)").arg(s.time(), QString::fromLatin1(record::kindWord(s.facts.kind).data()));

@@ -145,7 +145,9 @@ QString WidgetDialogs::askText(const QString& title, const QString& label, const
     dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
     if (dialog.exec() != QDialog::Accepted)
         return QString();
-    return dialog.textValue().trimmed();
+    // Empty but not null: OK on an empty line is an answer, not a cancel.
+    const QString text = dialog.textValue().trimmed();
+    return text.isNull() ? QStringLiteral("") : text;
 }
 
 QString WidgetDialogs::chooseText(const QString& title, const QString& label, const QStringList& items,

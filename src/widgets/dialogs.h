@@ -34,7 +34,8 @@ public:
     // "Description (*.ext)|*.ext" form; defaultSuffix without the dot.
     virtual QString saveFileName(const QString& filter, const QString& defaultSuffix) = 0;
     virtual QString openFileName(const QString& filter) = 0;
-    // One line of text; empty when cancelled.
+    // One line of text; a null QString when cancelled, an empty one for OK
+    // on an empty line.
     virtual QString askText(const QString& title, const QString& label, const QString& initial = {}) = 0;
     // One of items, or a new text typed over it; initial is chosen first.
     // Empty when cancelled.

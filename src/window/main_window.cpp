@@ -105,8 +105,13 @@ void TVirelta::wireHistory()
                         },
                     .restoreOrigin =
                         [this](const EditHistory::Origin& origin) {
-                            transfers_->setOrigin(
-                                {static_cast<SettingsTransferView::Source>(origin.source), origin.identity});
+                            // Since a lost link or another port, no step's settings are the controller's.
+                            const auto now = transfers_->origin().source;
+                            const auto then = static_cast<SettingsTransferView::Source>(origin.source);
+                            const bool linkBroken = now == SettingsTransferView::Source::LinkLost ||
+                                                    now == SettingsTransferView::Source::PortChanged;
+                            if (!linkBroken || then != SettingsTransferView::Source::Download)
+                                transfers_->setOrigin({then, origin.identity});
                             titleSource_ = origin.title;
                             updateTitle();
                         },
@@ -120,12 +125,20 @@ void TVirelta::wireHistory()
         .label = [this] {
             return titleSource_.isEmpty() ? QStringLiteral("Fenster") : QStringLiteral("Fenster: ") + titleSource_;
         },
-        .readController = [this] { transfers_->readForComparison(); },
+        .readController =
+            [this] {
+                // The logbook's read shares the line; the controller is read once it has ended.
+                if (logbook_->session().busy())
+                    dialogs_->information(QStringLiteral("Das Logbuch wird gerade gelesen. Bitte vergleichen Sie, "
+                                                         "wenn es fertig ist."));
+                else
+                    transfers_->readForComparison();
+            },
         .showImage = [this] { showWholeImage(); },
         .busy =
             [this] {
                 const LinkState& state = controller_->state();
-                return state.DownloadActive || state.UploadActive;
+                return state.DownloadActive || state.UploadActive || logbook_->session().busy();
             },
     });
     // A transfer's frames are no edits; its end is one step.
@@ -135,6 +148,8 @@ void TVirelta::wireHistory()
         if (complete) {
             showDownloadSource();
             history_->controllerHolds(model_);
+        } else {
+            history_->controllerUnknown();
         }
         history_->record(complete ? QStringLiteral("Steuerung --> PC")
                                   : QStringLiteral("Steuerung --> PC (unvollständig)"));
@@ -286,6 +301,13 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     connect(transfers_.get(), &SettingsTransferView::uploaded, record_.get(), &ServiceRecordView::keepUpload);
     connect(record_.get(), &ServiceRecordView::siteChanged, this, &TVirelta::showSite);
     connect(record_.get(), &ServiceRecordView::openRequested, this, [this](const QString& path, const QString& site) {
+        // The pages are locked while a transfer runs; the record's window is not.
+        const LinkState& state = controller_->state();
+        if (state.DownloadActive || state.UploadActive) {
+            dialogs_->information(QStringLiteral("Während einer Übertragung wird nichts geladen. Bitte warten Sie, "
+                                                 "bis sie beendet ist."));
+            return;
+        }
         if (files_->loadFile(path))
             record_->setSite(site);
     });

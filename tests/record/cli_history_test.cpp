@@ -138,7 +138,7 @@ TEST_F(CliHistory, WrongCallsAndUnknownNames)
         const char* said;
     } cases[] = {
         {{"--site", "Niemand"}, 2, "Keine Anlage „Niemand“"},
-        {{"--export", "abcdef", "x.vsz"}, 2, "Keinen Eintrag mit der Kennung abcdef"},
+        {{"--export", "abcdef", "x.vsz"}, 2, "Kein Eintrag mit der Kennung abcdef"},
         {{"--export", "abcdef"}, 64, "Aufruf: lumivox-cli history"},
         {{"x.vsz"}, 64, "Aufruf: lumivox-cli history"},
         {{"--site", "a", "--export", "abcdef", "x.vsz"}, 64, "Aufruf: lumivox-cli history"},

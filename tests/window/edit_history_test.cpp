@@ -195,3 +195,21 @@ TEST_F(Undo, ComparingWithTheControllerLeavesTheWindowAlone)
     EXPECT_TRUE(control<QLabel>(view, QStringLiteral("Seiten"))->text().contains(QStringLiteral("Steuerung VWS 880")));
     EXPECT_FALSE(action("Menu_Rueckgaengig")->isEnabled());
 }
+
+// After a lost link nothing is known of the controller: an undo may add
+// flags but never take one away, and the upload still asks first.
+TEST_F(Undo, AnUndoAfterALostLinkKeepsEveryFlagAndTheQuestion)
+{
+    make();
+    dialogs.setNextChoice(QStringLiteral("Testanlage"));
+    transfer("Send_Button_WS");
+    window->model().Beschattung[0][2].Temperatur += 1;
+    finishEdit();
+    // As the link does when it loses the controller.
+    window->model().markAllChangedExceptHeating();
+    emit window->link().controller().linkLost();
+    action("Menu_Rueckgaengig")->trigger();
+    EXPECT_EQ(window->model().Beschattung[0][3].Geaendert, 1);
+    EXPECT_EQ(window->model().Schaltzeit[0][0][0].Geaendert, 1);
+    EXPECT_EQ(window->transfers().origin().source, SettingsTransferView::Source::LinkLost);
+}
