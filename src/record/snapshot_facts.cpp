@@ -1,5 +1,6 @@
 #include "record/snapshot_facts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 
@@ -40,8 +41,11 @@ bool validTime(std::string_view t)
 // would let a doctored facts file export or delete another file.
 bool plainVszName(std::string_view name)
 {
+    const bool controls = std::any_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    });
     return name.size() > 4 && name.ends_with(".vsz") && name.find_first_of("/\\:") == std::string_view::npos &&
-           name != "..";
+           !controls;
 }
 
 }  // namespace

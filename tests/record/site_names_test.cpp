@@ -124,6 +124,7 @@ TEST(SnapshotFactsFile, RefusesWhatIsNoFactsFile)
         {"a kind unknown", replaced("Art=gelesen", "Art=gestohlen")},
         {"a file in another folder", replaced("Datei=a.vsz", "Datei=../../etc/a.vsz")},
         {"a file that is no settings file", replaced("Datei=a.vsz", "Datei=a.exe")},
+        {"a file name with a line break", replaced("Datei=a.vsz", "Datei=a\rb.vsz")},
         {"far too long", good + std::string(kMaxFactsBytes, 'x')},
     };
     for (const auto& c : cases) {
