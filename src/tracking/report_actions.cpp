@@ -23,6 +23,8 @@ namespace lumivox {
 namespace {
 
 const QString kInstallerKey = QStringLiteral("Anlagenprotokoll/Monteur");
+// comparison_ when the user wants no "Änderungen" against any earlier state.
+const QString kNoComparison = QStringLiteral("-");
 
 QDateTime snapshotTime(const record::Snapshot& s)
 {
@@ -98,9 +100,14 @@ ReportInput ReportActions::input() const
         }
         break;
     }
-    // The previous visit: the latest snapshot of an earlier day.
+    // The previous visit (the latest complete snapshot of an earlier day),
+    // or the one the user picked, or none.
+    if (comparison_ == kNoComparison)
+        return in;
     for (const record::Snapshot& s : list) {
         SettingsImage before;
+        if (!comparison_.isEmpty() && s.id() != comparison_)
+            continue;
         if (!s.facts.complete || snapshotTime(s).date() >= in.date || !loadSnapshot(s, before))
             continue;
         in.hasComparison = true;
@@ -111,9 +118,44 @@ ReportInput ReportActions::input() const
     return in;
 }
 
+QStringList ReportActions::earlierVisits() const
+{
+    QStringList out;
+    const record::ServiceRecord& store = window_.record.store();
+    const QString siteName = window_.record.site();
+    const std::optional<record::Site> site = siteName.isEmpty() ? std::nullopt : store.site(siteName);
+    if (!site)
+        return out;
+    for (const record::Snapshot& s : store.snapshots(*site))
+        if (s.facts.complete && snapshotTime(s).date() < QDate::currentDate())
+            out << QStringLiteral("%1 %2 (%3)").arg(s.time(), QString::fromLatin1(record::kindWord(s.facts.kind).data()),
+                                                   s.id());
+    return out;
+}
+
+bool ReportActions::askComparison()
+{
+    comparison_.clear();
+    const QStringList visits = earlierVisits();
+    if (visits.isEmpty())
+        return true;
+    const QString none = QStringLiteral("kein Vergleich");
+    const QString answer = window_.dialogs.chooseText(
+        QStringLiteral("Anlagenprotokoll"),
+        QStringLiteral("Die Änderungen gegenüber welchem früheren Stand der Anlage „%1“?").arg(window_.record.site()),
+        visits + QStringList{none}, visits.front());
+    if (answer.isEmpty())
+        return false;
+    if (answer == none)
+        comparison_ = kNoComparison;
+    else if (visits.contains(answer))
+        comparison_ = answer.section(QLatin1Char('('), -1).chopped(1);   // the id in brackets
+    return true;
+}
+
 void ReportActions::saveAsPdf()
 {
-    if (!askInstaller())
+    if (!askInstaller() || !askComparison())
         return;
     Dialogs& dialogs = window_.dialogs;
     const QString path = dialogs.saveFileName(QStringLiteral("PDF-Dokument (*.pdf)|*.pdf"), QStringLiteral("pdf"));
@@ -130,7 +172,7 @@ void ReportActions::saveAsPdf()
 
 void ReportActions::print()
 {
-    if (!askInstaller())
+    if (!askInstaller() || !askComparison())
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Anlagenprotokoll"));

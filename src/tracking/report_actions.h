@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "core/settings_image.h"
@@ -50,9 +51,15 @@ public slots:
 private:
     // The installer's name and firm, asked with the last one offered; false when cancelled.
     bool askInstaller();
+    // Which earlier state "Änderungen" compares with: the previous visit
+    // offered first; false when cancelled.
+    bool askComparison();
+    // The site's complete snapshots of earlier days, "<time> <kind> (<id>)".
+    QStringList earlierVisits() const;
 
     Window window_;
     QString installer_;
+    QString comparison_;   // a snapshot's id; empty: the previous visit; "-": none
 };
 
 }  // namespace lumivox

@@ -4,8 +4,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "history/history_window.h"
 #include "record/service_record.h"
@@ -174,4 +176,59 @@ TEST_F(RecordWindow, TheReportKnowsTheControllerAndWhetherTheSettingsAreOnIt)
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
     EXPECT_EQ(window->report().input().installer, QStringLiteral("Max Monteur, Meier GmbH"));
+}
+
+// "Änderungen" compare with the previous visit unless the user picks
+// another earlier state, or none.
+TEST_F(RecordWindow, TheReportComparesWithTheVisitTheUserPicks)
+{
+    make();
+    record::ServiceRecord& store = window->serviceRecord().store();
+    SettingsImage earlier = window->model();
+    const QDate today = QDate::currentDate();
+    for (int daysAgo : {30, 7}) {
+        earlier.Beschattung[0][0].Temperatur = 20 + daysAgo % 10;
+        QString error;
+        ASSERT_TRUE(store.keep(earlier,
+                               {.identity = "VWS 880 W 8 8STG", .site = kSite,
+                                .when = QDateTime(today.addDays(-daysAgo), QTime(9, 0))},
+                               &error))
+            << error.toStdString();
+    }
+    window->serviceRecord().setSite(kSite);
+    const QString weekAgo = today.addDays(-7).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString monthAgo = today.addDays(-30).toString(QStringLiteral("yyyy-MM-dd"));
+    EXPECT_TRUE(window->report().input().comparedWith.contains(weekAgo));
+
+    const struct {
+        const char* what;
+        std::function<QString(const QStringList&)> pick;   // from what was offered
+        bool compared;
+        QString with;
+    } cases[] = {
+        {"the month before", [](const QStringList&) { return QString(); }, true, monthAgo},
+        {"none", [](const QStringList&) { return QStringLiteral("kein Vergleich"); }, false, QString()},
+    };
+    for (const auto& c : cases) {
+        const QString month = QStringLiteral("%1 09:00:00 gelesen (").arg(monthAgo);
+        const QStringList offered = [&] {
+            QStringList items;
+            for (const record::Snapshot& s : store.snapshots(*store.site(kSite)))
+                items << QStringLiteral("%1 gelesen (%2)").arg(s.time(), s.id());
+            return items;
+        }();
+        QString answer = c.pick(offered);
+        if (answer.isEmpty())
+            for (const QString& item : offered)
+                if (item.startsWith(month))
+                    answer = item;
+        dialogs.setNextFileName(QStringLiteral("Max Monteur"));
+        dialogs.setNextChoice(answer);
+        dialogs.setNextFileName(dir.filePath(QStringLiteral("protokoll.pdf")));
+        window->findChild<QAction*>(QStringLiteral("Menu_ProtokollPdf"))->trigger();
+        const ReportInput in = window->report().input();
+        EXPECT_EQ(in.hasComparison, c.compared) << c.what;
+        EXPECT_TRUE(in.comparedWith.contains(c.with)) << c.what << in.comparedWith.toStdString();
+        EXPECT_TRUE(dialogs.choiceInitials.last().startsWith(weekAgo)) << c.what;   // the previous visit first
+    }
 }
