@@ -106,6 +106,20 @@ inline QString optionValue(const QStringList& args, const QString& name)
     return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
 }
 
+// The words that are neither an option nor an option's value: every option
+// of the commands that call this takes a value.
+inline QStringList plainArguments(const QStringList& args)
+{
+    QStringList plain;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i].startsWith(QLatin1String("--")))
+            ++i;
+        else
+            plain << args[i];
+    }
+    return plain;
+}
+
 // A command called with the wrong words: its usage on standard error, and
 // the exit code of a wrong command line.
 inline int wrongCall(const char* usage)

@@ -104,13 +104,7 @@ int runHistory(const QStringList& args)
 {
     const QString exportId = optionValue(args, QStringLiteral("--export"));
     const QString siteName = optionValue(args, QStringLiteral("--site"));
-    QStringList plain;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--export") || args[i] == QLatin1String("--site"))
-            ++i;
-        else
-            plain << args[i];
-    }
+    const QStringList plain = plainArguments(args);
     if (exportId.isEmpty() != plain.isEmpty() || (!exportId.isEmpty() && !siteName.isEmpty()))
         return wrongCall(usage::kHistory);
     const record::ServiceRecord store;

@@ -50,11 +50,6 @@ std::optional<record::Snapshot> snapshotOfFile(const record::ServiceRecord& stor
     return std::nullopt;
 }
 
-QDateTime snapshotTime(const record::Snapshot& s)
-{
-    return QDateTime::fromString(s.time(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
 // The logbook's latest lines, or nothing with a message: the file must be one.
 std::optional<QStringList> readLogbook(const QString& path)
 {
@@ -88,13 +83,7 @@ std::optional<QStringList> readLogbook(const QString& path)
 // it should be, 3 written from a file that ends early.
 int runReport(const QStringList& args)
 {
-    QStringList plain;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i].startsWith(QLatin1String("--")))
-            ++i;
-        else
-            plain << args[i];
-    }
+    const QStringList plain = plainArguments(args);
     if (plain.size() != 2)
         return wrongCall(usage::kReport);
     const QString source = plain[0], target = plain[1];
@@ -130,7 +119,7 @@ int runReport(const QStringList& args)
         input.site = snapshot->site;
         input.controllerType = QString::fromStdString(f.identity);
         input.firmware = QString::fromStdString(f.firmware);
-        input.readAt = snapshotTime(*snapshot).toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+        input.readAt = snapshot->when().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
         const int firmware = qRound(QString::fromStdString(f.firmware).toDouble() * 1000);
         const DetectedFeatures detected = detectFeatures(toWindows1252(input.controllerType), firmware);
         if (detected.check == IdentityCheck::Ok)
@@ -141,14 +130,8 @@ int runReport(const QStringList& args)
     }
     // On the controller only when nothing was read or sent since.
     input.transferState = QStringLiteral("nicht an die Steuerung gesendet");
-    if (snapshot && site && snapshot->facts.complete && site->latestGood && site->latestGood->id == snapshot->facts.id) {
-        const QDateTime at = snapshotTime(*snapshot);
-        input.transferState =
-            QStringLiteral("%1 am %2 um %3")
-                .arg(snapshot->facts.kind == record::SnapshotKind::Sent ? QStringLiteral("an die Steuerung gesendet")
-                                                                        : QStringLiteral("aus der Steuerung gelesen"),
-                     at.toString(QStringLiteral("dd.MM.yyyy")), at.toString(QStringLiteral("HH:mm")));
-    }
+    if (snapshot && site && snapshot->facts.complete && site->latestGood && site->latestGood->id == snapshot->facts.id)
+        input.transferState = snapshot->transferText();
 
     // What changed: against the file named, else against the last visit before this one's day.
     const QString compare = optionValue(args, QStringLiteral("--compare"));
@@ -162,17 +145,13 @@ int runReport(const QStringList& args)
         input.comparedWith = QFileInfo(compare).fileName();
         input.changes = compareSettings(before, input.settings);
     } else if (site) {
-        const QDate day = snapshot ? snapshotTime(*snapshot).date() : input.date;
-        for (const record::Snapshot& s : store.snapshots(*site)) {
-            if (!s.facts.complete || snapshotTime(s).date() >= day)
-                continue;
+        const QDate day = snapshot ? snapshot->when().date() : input.date;
+        for (const record::Snapshot& s : record::earlierVisits(store.snapshots(*site), day)) {
             SettingsImage before;
-            before.initialise();
-            QString message;
-            if (!loadSettingsFile(s.vszPath, before, &message))
+            if (!s.load(before))
                 continue;
             input.hasComparison = true;
-            input.comparedWith = QStringLiteral("Verlauf %1 (%2)").arg(s.time(), QString::fromLatin1(record::kindWord(s.facts.kind).data()));
+            input.comparedWith = QStringLiteral("Verlauf %1").arg(s.label());
             input.changes = compareSettings(before, input.settings);
             break;
         }

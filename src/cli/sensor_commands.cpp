@@ -263,13 +263,7 @@ struct ChartRequest {
 // Returns the exit code of a wrong call.
 std::optional<int> readChartRequest(const QStringList& args, ChartRequest& request)
 {
-    QStringList plain;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i].startsWith(QLatin1String("--")))
-            ++i;
-        else
-            plain << args[i];
-    }
+    const QStringList plain = plainArguments(args);
     if (plain.size() != 2)
         return wrongCall(usage::kChart);
     request.source = plain[0];

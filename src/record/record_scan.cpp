@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "core/text.h"
+#include "file/settings_io.h"
 #include "record/service_record.h"
 
 namespace lumivox {
@@ -181,6 +182,44 @@ ServiceRecord::Match ServiceRecord::match(const std::string& identity, const Mot
     out.kind = found.kind;
     if (found.likeliest >= 0)
         out.likeliest = owners[static_cast<std::size_t>(found.likeliest)];
+    return out;
+}
+
+QDateTime Snapshot::when() const
+{
+    return QDateTime::fromString(time(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString Snapshot::label() const
+{
+    return time() + QLatin1Char(' ') + QString::fromLatin1(kindWord(facts.kind).data(), kindWord(facts.kind).size());
+}
+
+QString Snapshot::transferText() const
+{
+    const QDateTime at = when();
+    return QStringLiteral("%1 am %2 um %3")
+        .arg(facts.kind == SnapshotKind::Sent ? QStringLiteral("an die Steuerung gesendet")
+                                              : QStringLiteral("aus der Steuerung gelesen"),
+             at.toString(QStringLiteral("dd.MM.yyyy")), at.toString(QStringLiteral("HH:mm")));
+}
+
+bool Snapshot::load(SettingsImage& into) const
+{
+    into.initialise();
+    QString message;
+    if (!loadSettingsFile(vszPath, into, &message))
+        return false;
+    normalizeGroupMasks(into);
+    return true;
+}
+
+std::vector<Snapshot> earlierVisits(const std::vector<Snapshot>& newestFirst, const QDate& day)
+{
+    std::vector<Snapshot> out;
+    for (const Snapshot& s : newestFirst)
+        if (s.facts.complete && s.when().date() < day)
+            out.push_back(s);
     return out;
 }
 

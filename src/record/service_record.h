@@ -34,10 +34,22 @@ struct Snapshot {
     QString site{};        // the site's name, from its folder
     QString vszPath{};
     QString factsPath{};
-    // What the lists show: "2026-12-13 11:56 gelesen RS 8 5.506 …".
     QString time() const { return QString::fromStdString(facts.time); }
     QString id() const { return QString::fromStdString(facts.id); }
+    QDateTime when() const;
+    // "2026-12-13 11:56:02 gelesen"
+    QString label() const;
+    // What a report says of settings that are this snapshot's: "an die
+    // Steuerung gesendet am 13.12.2026 um 11:56", or "aus der Steuerung
+    // gelesen am …".
+    QString transferText() const;
+    // Loads its settings on top of the defaults, masks as the window holds them.
+    bool load(SettingsImage& into) const;
 };
+
+// Of a site's snapshots (newest first), the complete ones of days before
+// `day`: the earlier visits, the previous one first.
+std::vector<Snapshot> earlierVisits(const std::vector<Snapshot>& newestFirst, const QDate& day);
 
 struct Site {
     QString name{};

@@ -26,21 +26,6 @@ const QString kInstallerKey = QStringLiteral("Anlagenprotokoll/Monteur");
 // comparison_ when the user wants no "Änderungen" against any earlier state.
 const QString kNoComparison = QStringLiteral("-");
 
-QDateTime snapshotTime(const record::Snapshot& s)
-{
-    return QDateTime::fromString(s.time(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-bool loadSnapshot(const record::Snapshot& s, SettingsImage& into)
-{
-    into.initialise();
-    QString message;
-    if (!loadSettingsFile(s.vszPath, into, &message))
-        return false;
-    normalizeGroupMasks(into);
-    return true;
-}
-
 }  // namespace
 
 ReportActions::ReportActions(Window window) : window_(std::move(window))
@@ -90,28 +75,20 @@ ReportInput ReportActions::input() const
         if (!s.facts.complete)
             continue;
         SettingsImage latest;
-        if (loadSnapshot(s, latest) && sameSettings(latest, in.settings)) {
-            const QDateTime at = snapshotTime(s);
-            in.transferState = QStringLiteral("%1 am %2 um %3")
-                                   .arg(s.facts.kind == record::SnapshotKind::Sent
-                                            ? QStringLiteral("an die Steuerung gesendet")
-                                            : QStringLiteral("aus der Steuerung gelesen"),
-                                        at.toString(QStringLiteral("dd.MM.yyyy")), at.toString(QStringLiteral("HH:mm")));
-        }
+        if (s.load(latest) && sameSettings(latest, in.settings))
+            in.transferState = s.transferText();
         break;
     }
     // The previous visit (the latest complete snapshot of an earlier day),
     // or the one the user picked, or none.
     if (comparison_ == kNoComparison)
         return in;
-    for (const record::Snapshot& s : list) {
+    for (const record::Snapshot& s : record::earlierVisits(list, in.date)) {
         SettingsImage before;
-        if (!comparison_.isEmpty() && s.id() != comparison_)
-            continue;
-        if (!s.facts.complete || snapshotTime(s).date() >= in.date || !loadSnapshot(s, before))
+        if ((!comparison_.isEmpty() && s.id() != comparison_) || !s.load(before))
             continue;
         in.hasComparison = true;
-        in.comparedWith = QStringLiteral("Verlauf %1 (%2)").arg(s.time(), QString::fromLatin1(record::kindWord(s.facts.kind).data()));
+        in.comparedWith = QStringLiteral("Verlauf %1").arg(s.label());
         in.changes = compareSettings(before, in.settings);
         break;
     }
@@ -126,10 +103,8 @@ QStringList ReportActions::earlierVisits() const
     const std::optional<record::Site> site = siteName.isEmpty() ? std::nullopt : store.site(siteName);
     if (!site)
         return out;
-    for (const record::Snapshot& s : store.snapshots(*site))
-        if (s.facts.complete && snapshotTime(s).date() < QDate::currentDate())
-            out << QStringLiteral("%1 %2 (%3)").arg(s.time(), QString::fromLatin1(record::kindWord(s.facts.kind).data()),
-                                                   s.id());
+    for (const record::Snapshot& s : record::earlierVisits(store.snapshots(*site), QDate::currentDate()))
+        out << QStringLiteral("%1 (%2)").arg(s.label(), s.id());
     return out;
 }
 
