@@ -10,7 +10,6 @@
 
 namespace lumivox {
 
-const QString ServiceRecordView::kSiteQuestionTitle = QStringLiteral("Anlage");
 
 ServiceRecordView::ServiceRecordView(ControllerLink& link, const SettingsImage& image, Dialogs& dialogs,
                                      QWidget* window)
@@ -60,11 +59,16 @@ QString ServiceRecordView::portText() const
     return QStringLiteral("COM %1 (%2)").arg(link_.comPort()).arg(device);
 }
 
-QString ServiceRecordView::askSite(const record::ServiceRecord::Match& match, const QString& automatic)
+QStringList ServiceRecordView::siteNames() const
 {
     QStringList names;
     for (const record::Site& s : store_.sites())
         names << s.name;
+    return names;
+}
+
+QString ServiceRecordView::askSite(const record::ServiceRecord::Match& match, const QString& automatic)
+{
     const QString type = QString::fromStdString(record::identityText(link_.features().Identity));
     const QString question =
         match.kind == record::SiteMatch::Kind::None
@@ -75,9 +79,9 @@ QString ServiceRecordView::askSite(const record::ServiceRecord::Match& match, co
                              "Motornamen. Zu welcher Anlage gehört sie?")
                   .arg(type);
     const QString answer = dialogs_.chooseText(
-        kSiteQuestionTitle,
+        QStringLiteral("Anlage"),
         question + QStringLiteral("\n\n„Abbrechen“ führt sie unter „%1“.").arg(automatic),
-        names, match.likeliest.isEmpty() ? automatic : match.likeliest);
+        siteNames(), match.likeliest.isEmpty() ? automatic : match.likeliest);
     const QString site = QString::fromStdString(record::cleanSiteName(answer.toStdString()));
     return site.isEmpty() ? automatic : site;
 }
@@ -124,13 +128,10 @@ void ServiceRecordView::keep(const SettingsImage& image, record::SnapshotKind ki
 
 void ServiceRecordView::chooseSite()
 {
-    QStringList names;
-    for (const record::Site& s : store_.sites())
-        names << s.name;
     const QString answer = dialogs_.chooseText(QStringLiteral("Anlage wählen"),
                                                QStringLiteral("Zu welcher Anlage (Kunde, Adresse) gehört die "
                                                               "Steuerung? Ihre Übertragungen werden dort geführt."),
-                                               names, site_);
+                                               siteNames(), site_);
     const QString site = QString::fromStdString(record::cleanSiteName(answer.toStdString()));
     if (site.isEmpty())
         return;

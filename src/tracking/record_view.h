@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include "record/service_record.h"
 
@@ -34,9 +35,6 @@ public:
     // The window "Verlauf", once it was opened.
     HistoryWindow* historyWindow() const;
 
-    // The question on the first complete download from an unknown controller.
-    static const QString kSiteQuestionTitle;
-
 public slots:
     // A download or upload ended: keeps the image as it is now.
     void keepDownload(bool complete);
@@ -58,6 +56,7 @@ private:
     QString siteFor(const SettingsImage& image, record::SnapshotKind kind, bool complete);
     QString askSite(const record::ServiceRecord::Match& match, const QString& automatic);
     QString portText() const;
+    QStringList siteNames() const;
 
     ControllerLink& link_;
     const SettingsImage& image_;
