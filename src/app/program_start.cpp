@@ -5,6 +5,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <cstdio>
+#include <cstring>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -23,7 +24,28 @@ void print(FILE* stream, const QString& text)
     std::fputs(terminalBytes(text).constData(), stream);
 }
 
+QtMessageHandler qtHandler = nullptr;
+
+// Lumivox's own categories, and what ends the program.
+bool showsMessage(QtMsgType type, const char* category)
+{
+    return type == QtFatalMsg || (category && std::strncmp(category, "lumivox.", 8) == 0);
+}
+
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (qtHandler && showsMessage(type, context.category))
+        qtHandler(type, context, message);
+}
+
 }  // namespace
+
+void quietQtMessages()
+{
+    if (qEnvironmentVariableIsSet("QT_LOGGING_RULES") || qEnvironmentVariable("LUMIVOX_DEBUG") == QLatin1String("1"))
+        return;
+    qtHandler = qInstallMessageHandler(quietHandler);
+}
 
 QList<QTranslator*> installGermanQtTranslations(QCoreApplication& app)
 {
@@ -62,7 +84,9 @@ void setProgramIdentity(const char* name)
 
 std::optional<int> readCommandLine(QCommandLineParser& parser, const QStringList& args)
 {
-    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")},
+                                  QStringLiteral("Zeigt diese Hilfe an."));
+    parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
     if (!parser.parse(args))
         return wrongUsage(parser, parser.errorText());

@@ -23,6 +23,14 @@ inline constexpr int kUsageExitCode = 64;
 // are not on this machine).
 QList<QTranslator*> installGermanQtTranslations(QCoreApplication& app);
 
+// Keeps Qt's own messages (its "qt." categories, and the default one, which
+// it uses for warnings such as a missing XDG_RUNTIME_DIR) off the terminal:
+// they mean nothing to the user. Lumivox's own categories ("lumivox.") and
+// fatal errors still reach standard error; so does everything when
+// QT_LOGGING_RULES is set or LUMIVOX_DEBUG=1. Called first in main, before
+// the application object is made.
+void quietQtMessages();
+
 // Names the program and its version for --version and the usage text. On
 // Windows it also sets the console to UTF-8, so the German texts and the
 // arrows of the lists arrive whole.
@@ -32,10 +40,11 @@ void setProgramIdentity(const char* name);
 // terminal's coding, UTF-8 on Windows (see setProgramIdentity).
 QByteArray terminalBytes(const QString& text);
 
-// Adds --help and --version to parser and reads args. Returns the exit code
-// when the program ends here: 0 after the usage or the version on standard
-// output, kUsageExitCode after a short message and the usage on standard
-// error. Returns nothing when the program goes on.
+// Adds --help (-h, -?) and --version to parser and reads args; not Qt's
+// --help-all, whose options are Qt's, not the program's. Returns the exit
+// code when the program ends here: 0 after the usage or the version on
+// standard output, kUsageExitCode after a short message and the usage on
+// standard error. Returns nothing when the program goes on.
 std::optional<int> readCommandLine(QCommandLineParser& parser, const QStringList& args);
 
 // The end of a wrong call found after reading the options: "program:

@@ -63,6 +63,12 @@ void decorate(QWidget* page, std::span<ListMaskEditor* const> editors, Automatio
         face.manualLists[n - 1] = built.list;
         face.manualNames[n - 1] = built.name;
     }
+    // A click on an arrow is sent at once, with no "PC --> Steuerung" in
+    // between: say so above the lists, in a dark amber that warns without alarm.
+    auto* notice = new QLabel(QStringLiteral("Handbetrieb: ein Klick fährt den Motor sofort"), group);
+    notice->setObjectName(QStringLiteral("HS_Hinweis"));
+    notice->setStyleSheet(QStringLiteral("QLabel { color: #9C5200; }"));
+    notice->setGeometry(24, 18, 7 * 92 + 44, 16);
     // The help of manual control sits on the page, beside the group.
     helpButton(page, QStringLiteral("Help_HandStrg"))->setGeometry(772, 8, 22, 22);
 

@@ -9,7 +9,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyleOptionButton>
 #include <QToolButton>
+#include <algorithm>
 
 #include "automation/automation_editors.h"
 #include "automation/automation_face.h"
@@ -76,6 +78,35 @@ QComboBox* selector(QWidget* page, const SelectorRow& row)
     return control<QComboBox>(page, QString::fromLatin1(row.name));
 }
 
+// Alarm-Setup: eight lists 54 px apart, each name centred under its list,
+// every other name a line lower, so a name may take two columns.
+constexpr int kAlarmPitch = 54, kAlarmNameW = 2 * kAlarmPitch - 4, kAlarmNameLine = 15;
+
+// A name too long for its room loses its middle, not its end: "Markise Süd"
+// and "Markise West" stay apart. The tooltip always holds the whole name.
+QString fitted(const QWidget* w, const QString& name, int width)
+{
+    return w->fontMetrics().elidedText(name, Qt::ElideMiddle, width);
+}
+
+void showAlarmName(QLabel* label, const QString& name, int centre)
+{
+    const QString shown = fitted(label, name, kAlarmNameW);
+    const int w = label->fontMetrics().horizontalAdvance(shown) + 4;
+    label->setGeometry(std::max(4, centre - w / 2), label->y(), w, label->height());
+    label->setText(shown);
+    label->setToolTip(name);
+}
+
+void showGroupName(QCheckBox* box, const QString& name)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const int room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width();
+    box->setText(fitted(box, name, room - 2));
+    box->setToolTip(name);
+}
+
 }  // namespace
 
 ParameterPage::ParameterPage(PageContext& context, QWidget* page) : context_(context), page_(page)
@@ -133,7 +164,9 @@ void ParameterPage::buildAlarmSetup(QWidget* page)
 {
     QGroupBox* group = groupBox(page, "GroupBox_AlarmSetUp", "Alarm-Setup", {262, 0, 537, 112}, "Help_Alarm");
     for (int m = 0; m < kMotors; ++m) {
-        const ArrowList built = arrowListBox(group, QStringLiteral("AS_%1").arg(m + 1), 20 + m * 54, 22, 53);
+        const ArrowList built =
+            arrowListBox(group, QStringLiteral("AS_%1").arg(m + 1), 20 + m * kAlarmPitch, 22, kAlarmNameW);
+        built.name->move(built.name->x(), built.name->y() + (m % 2) * kAlarmNameLine);
         QListWidget* list = built.list;
         alarmLists_[m] = list;
         alarmNames_[m] = built.name;
@@ -159,7 +192,7 @@ void ParameterPage::buildGroups(QWidget* page)
     QGroupBox* group =
         groupBox(page, "GroupBox_GZS", "Gruppen-Zentralsteuerung", {262, 116, 537, 224}, "Help_GZS");
     groupControl_ = group;
-    constexpr int kNameW = 110, kHeadingX = 126, kTop = 40, kRow = 22;
+    constexpr int kLeft = 8, kHeadingX = 126, kTop = 40, kRow = 22;
     auto* heading = new QLabel(QStringLiteral("Gruppe 1      Gruppe 2      Gruppe 3      Gruppe 4"), group);
     heading->setObjectName(QStringLiteral("Label20"));
     heading->setGeometry(kHeadingX, 20, 400, 16);
@@ -173,9 +206,9 @@ void ParameterPage::buildGroups(QWidget* page)
             auto* box = new QCheckBox(group);
             box->setObjectName(QStringLiteral("CheckBox%1").arg(8 * g + m + 1));
             if (g == 0) {
-                // The motor name stands left of the first column.
+                // The motor name stands left of the first column, with all the room there is.
                 box->setLayoutDirection(Qt::RightToLeft);
-                box->setGeometry(centre + 9 - kNameW, kTop + m * kRow, kNameW, 20);
+                box->setGeometry(kLeft, kTop + m * kRow, centre + 9 - kLeft, 20);
             } else {
                 box->setGeometry(centre - 9, kTop + m * kRow, 18, 20);
             }
@@ -256,9 +289,9 @@ void ParameterPage::ParameterEnter()
     for (int m = 0; m < kMotors; ++m) {
         const QString name = fromWindows1252(model.MotorNamen[m]);
         if (QLabel* label = alarmNames_[m])
-            label->setText(name);
+            showAlarmName(label, name, alarmLists_[m]->geometry().center().x());
         if (QCheckBox* box = groupBoxes_[m])   // group 1's column carries the names
-            box->setText(name);
+            showGroupName(box, name);
         // A reaction outside the three rows selects none.
         if (QListWidget* list = alarmList(m)) {
             const int32_t row = model.AlarmPattern[m];

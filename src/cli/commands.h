@@ -3,15 +3,19 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
+#include <initializer_list>
 
 #include "core/text.h"
 #include "app/program_start.h"
 #include "file/settings_file.h"
 #include "file/settings_io.h"
 #include "record/service_record.h"
+#include "serial/serial_devices.h"
+#include "serial/system_error_text.h"
 
 namespace lumivox::cli {
 
@@ -27,6 +31,22 @@ int runRecord(const QStringList& args);      // sensor_commands.cpp
 int runChart(const QStringList& args);       // sensor_commands.cpp
 int runHistory(const QStringList& args);     // history_command.cpp
 int runReport(const QStringList& args);      // report_command.cpp
+int runPorts(const QStringList& args);       // ports_command.cpp
+
+// command_help.cpp: a command's line in the program's list of commands, and
+// its --help (usage, what it does, options, formats, exit codes).
+QString commandSummary(const QString& name);
+QString commandHelp(const QString& name, const char* usage);
+
+// ports_command.cpp: the device behind each of COM 1 ... 16 as the window
+// numbers them (the adapter the port file remembers keeps its number;
+// LUMIVOX_COM<n> names one outright), empty where there is none.
+QStringList comPortDevices(const QList<SerialDevice>& devices);
+// The lines of ports: "COMn", the device and what the system says of its
+// adapter, separated by tabs; a line for each number with a device.
+QStringList portLines(const QList<SerialDevice>& devices, const QStringList& comDevices);
+// The device a --port argument names: COMn as ports lists it, or a path.
+QString deviceForPort(const QString& argument);
 
 // diff's output for two images; 0 when equal, 1 when they differ (diff_command.cpp).
 int printDifferences(const SettingsImage& before, const SettingsImage& after);
@@ -46,7 +66,8 @@ inline constexpr const char* kStatus = "status --port GERÄT|COMn";
 inline constexpr const char* kCheck = "check DATEI.vsz";
 inline constexpr const char* kNormalize = "normalize QUELLE.vsz ZIEL.vsz";
 inline constexpr const char* kDiff = "diff A.vsz B.vsz | diff --port GERÄT|COMn DATEI.vsz";
-inline constexpr const char* kPlan = "plan QUELLE.vsz ZIEL.pdf";
+inline constexpr const char* kPlan = "plan QUELLE.vsz ZIEL.pdf|ZIEL.png";
+inline constexpr const char* kPorts = "ports";
 inline constexpr const char* kLogbook = "logbook --port GERÄT|COMn [--out DATEI.vlf]";
 inline constexpr const char* kDownload =
     "download --port GERÄT|COMn --out DATEI.vsz [--partial] [--site ANLAGE | --no-history]";
@@ -106,6 +127,16 @@ inline QString optionValue(const QStringList& args, const QString& name)
     return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
 }
 
+// "--port fehlt" for the first of names that has no value in args; empty
+// when each has one.
+inline QString missingOption(const QStringList& args, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        if (optionValue(args, QString::fromLatin1(name)).isEmpty())
+            return QString::fromLatin1(name) + QStringLiteral(" fehlt");
+    return {};
+}
+
 // The words that are neither an option nor an option's value: every option
 // of the commands that call this takes a value.
 inline QStringList plainArguments(const QStringList& args)
@@ -128,6 +159,20 @@ inline int wrongCall(const char* usage)
     return 64;
 }
 
+// The same, saying first what is wrong.
+inline int wrongCall(const char* usage, const QString& why)
+{
+    printLine(stderr, QStringLiteral("lumivox-cli: ") + why);
+    return wrongCall(usage);
+}
+
+// A failure on standard error: the system's words in it (Qt passes them on
+// from a file or a port) in German.
+inline void printFailure(const QString& text)
+{
+    printLine(stderr, withGermanSystemText(text));
+}
+
 // Loads a settings file on top of image, as the window does after start;
 // when it does not load, says why on standard error, naming the file.
 inline bool loadForCommand(const QString& path, SettingsImage& image, SettingsFileSummary* summary = nullptr)
@@ -138,9 +183,9 @@ inline bool loadForCommand(const QString& path, SettingsImage& image, SettingsFi
     if (message == QLatin1String(kFileNotFound))
         message = unreadableFile(path);
     // Some messages name the file themselves.
-    printLine(stderr, message.startsWith(QDir::toNativeSeparators(path)) || message.startsWith(path)
-                          ? message
-                          : path + QStringLiteral(": ") + message);
+    printFailure(message.startsWith(QDir::toNativeSeparators(path)) || message.startsWith(path)
+                     ? message
+                     : path + QStringLiteral(": ") + message);
     return false;
 }
 

@@ -60,7 +60,7 @@ int runNormalize(const QStringList& args)
     normalizeGroupMasks(image);   // as the window takes a file in
     QString message;
     if (!saveSettingsFile(args[1], image, &message)) {
-        printLine(stderr, message);
+        printFailure(message);
         return 1;
     }
     return 0;

@@ -58,7 +58,7 @@ int exportSnapshot(const record::ServiceRecord& store, const QString& id, const 
     const QByteArray bytes = in.readAll();
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        printLine(stderr, QStringLiteral("%1: %2").arg(target, out.errorString()));
+        printFailure(QStringLiteral("%1: %2").arg(target, out.errorString()));
         return kWriteFailed;
     }
     return kDone;
@@ -105,8 +105,13 @@ int runHistory(const QStringList& args)
     const QString exportId = optionValue(args, QStringLiteral("--export"));
     const QString siteName = optionValue(args, QStringLiteral("--site"));
     const QStringList plain = plainArguments(args);
-    if (exportId.isEmpty() != plain.isEmpty() || (!exportId.isEmpty() && !siteName.isEmpty()))
-        return wrongCall(usage::kHistory);
+    if (!exportId.isEmpty() && !siteName.isEmpty())
+        return wrongCall(usage::kHistory, QStringLiteral("--export und --site gehen nicht zusammen"));
+    if (!exportId.isEmpty() && plain.isEmpty())
+        return wrongCall(usage::kHistory, QStringLiteral("--export braucht nach der Kennung die Zieldatei"));
+    if (exportId.isEmpty() && !plain.isEmpty())
+        return wrongCall(usage::kHistory,
+                         QStringLiteral("%1: eine Zieldatei gilt nur mit --export").arg(plain.front()));
     const record::ServiceRecord store;
     if (!exportId.isEmpty())
         return exportSnapshot(store, exportId, plain.front());

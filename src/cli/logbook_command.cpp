@@ -51,7 +51,7 @@ private:
 
 void reportFileFailure(const QString& out, const LogbookSession& session)
 {
-    std::fprintf(stderr, "%s: %s\n", terminalBytes(out).constData(), terminalBytes(session.errorText()).constData());
+    printFailure(out + QStringLiteral(": ") + session.errorText());
 }
 
 // Reads every entry (into out as well, unless it is empty) and waits for
@@ -117,9 +117,10 @@ int runLogbook(const QStringList& args)
 {
     const QString port = optionValue(args, QStringLiteral("--port"));
     const QString out = optionValue(args, QStringLiteral("--out"));
-    if (port.isEmpty() || (args.contains(QStringLiteral("--out")) && out.isEmpty())) {
-        return wrongCall(usage::kLogbook);
-    }
+    if (port.isEmpty())
+        return wrongCall(usage::kLogbook, QStringLiteral("--port fehlt"));
+    if (args.contains(QStringLiteral("--out")) && out.isEmpty())
+        return wrongCall(usage::kLogbook, QStringLiteral("--out braucht einen Wert"));
     SettingsImage image;
     const QuietLink quiet = openQuietLink(port, image);
     if (!quiet.link)

@@ -25,23 +25,27 @@ struct Command {
     int plain = 0;
     // Up to how many, when the options decide; -1: exactly plain.
     int plainMost = -1;
+    // The options it cannot do without.
+    const char* required = "";
 };
 
 const Command kCommands[] = {
-    {.name = "status", .usage = lumivox::cli::usage::kStatus, .run = lumivox::cli::runStatus, .valued = "--port"},
+    {.name = "status", .usage = lumivox::cli::usage::kStatus, .run = lumivox::cli::runStatus, .valued = "--port",
+     .required = "--port"},
+    {.name = "ports", .usage = lumivox::cli::usage::kPorts, .run = lumivox::cli::runPorts},
     {.name = "check", .usage = lumivox::cli::usage::kCheck, .run = lumivox::cli::runCheck, .plain = 1},
     {.name = "normalize", .usage = lumivox::cli::usage::kNormalize, .run = lumivox::cli::runNormalize, .plain = 2},
     {.name = "diff", .usage = lumivox::cli::usage::kDiff, .run = lumivox::cli::runDiff, .valued = "--port", .plain = 1,
      .plainMost = 2},
     {.name = "plan", .usage = lumivox::cli::usage::kPlan, .run = lumivox::cli::runPlan, .draws = true, .plain = 2},
     {.name = "logbook", .usage = lumivox::cli::usage::kLogbook, .run = lumivox::cli::runLogbook,
-     .valued = "--port --out"},
-    {.name = "download", .usage = lumivox::cli::usage::kDownload,
-     .run = lumivox::cli::runDownload, .valued = "--port --out --site", .flags = "--partial --no-history"},
-    {.name = "upload", .usage = lumivox::cli::usage::kUpload,
-     .run = lumivox::cli::runUpload, .valued = "--port --in --site", .flags = "--verify --dry-run --no-history"},
+     .valued = "--port --out", .required = "--port"},
+    {.name = "download", .usage = lumivox::cli::usage::kDownload, .run = lumivox::cli::runDownload,
+     .valued = "--port --out --site", .flags = "--partial --no-history", .required = "--port --out"},
+    {.name = "upload", .usage = lumivox::cli::usage::kUpload, .run = lumivox::cli::runUpload,
+     .valued = "--port --in --site", .flags = "--verify --dry-run --no-history", .required = "--port --in"},
     {.name = "record", .usage = lumivox::cli::usage::kRecord, .run = lumivox::cli::runRecord,
-     .valued = "--port --out --seconds"},
+     .valued = "--port --out --seconds", .required = "--port --out"},
     {.name = "chart", .usage = lumivox::cli::usage::kChart, .run = lumivox::cli::runChart, .draws = true,
      .valued = "--from --to --settings --motor", .plain = 2},
     {.name = "report", .usage = lumivox::cli::usage::kReport, .run = lumivox::cli::runReport, .draws = true,
@@ -70,16 +74,32 @@ QString wrongArguments(const Command& c, const QStringList& args)
     }
     if (plain < c.plain || plain > std::max(c.plain, c.plainMost))
         return QStringLiteral("%1 erwartet %2 Dateinamen, nicht %3").arg(QString::fromLatin1(c.name)).arg(c.plain).arg(plain);
+    QStringList missing;
+    for (const QString& option : QString::fromLatin1(c.required).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (!args.contains(option))
+            missing << option;
+    if (missing.size() == 1)
+        return QStringLiteral("%1 fehlt").arg(missing.front());
+    if (!missing.isEmpty())
+        return QStringLiteral("%1 und %2 fehlen").arg(missing.mid(0, missing.size() - 1).join(QStringLiteral(", ")),
+                                                     missing.back());
     return {};
 }
 
-// The usage lists every command of the table.
+// The usage lists every command of the table with what it does.
 QString commandList()
 {
     QString text = QStringLiteral("Virelta-Steuerungen und Einstellungsdateien (.vsz) auf der Kommandozeile.\n\nBefehle:");
     for (const Command& c : kCommands)
-        text += QStringLiteral("\n  lumivox-cli %1").arg(QString::fromUtf8(c.usage));
-    return text;
+        text += QStringLiteral("\n  %1 %2").arg(QString::fromLatin1(c.name).leftJustified(10),
+                                                lumivox::cli::commandSummary(QString::fromLatin1(c.name)));
+    return text + QStringLiteral("\n\n„lumivox-cli BEFEHL --help“ erklärt die Optionen und Rückgabewerte eines "
+                                 "Befehls;\nder Rückgabewert 64 heißt bei allen: falscher Aufruf.");
+}
+
+bool asksHelp(const QStringList& args)
+{
+    return args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
 }
 
 // The command named first on the line, before any application object exists:
@@ -101,6 +121,7 @@ const Command* commandNamed(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    lumivox::quietQtMessages();
     const Command* first = commandNamed(argc, argv);
     std::unique_ptr<QCoreApplication> app;
     if (first && first->draws) {
@@ -129,13 +150,14 @@ int main(int argc, char** argv)
     for (const Command& c : kCommands) {
         if (name != QLatin1String(c.name))
             continue;
-        const QString usage = lumivox::cli::usageLine(c.usage) + QLatin1Char('\n');
-        if (args == QStringList{QStringLiteral("--help")}) {
-            std::fputs(lumivox::terminalBytes(usage).constData(), stdout);
+        if (asksHelp(args)) {
+            std::fputs(lumivox::terminalBytes(lumivox::cli::commandHelp(name, c.usage)).constData(), stdout);
             return 0;
         }
         if (const QString wrong = wrongArguments(c, args); !wrong.isEmpty()) {
-            std::fputs(lumivox::terminalBytes(QStringLiteral("lumivox-cli: %1\n%2").arg(wrong, usage)).constData(), stderr);
+            const QString text = QStringLiteral("lumivox-cli: %1\n%2\nMehr mit: lumivox-cli %3 --help\n")
+                                     .arg(wrong, lumivox::cli::usageLine(c.usage), name);
+            std::fputs(lumivox::terminalBytes(text).constData(), stderr);
             return lumivox::kUsageExitCode;
         }
         return c.run(args);

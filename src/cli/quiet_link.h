@@ -13,11 +13,18 @@
 
 namespace lumivox::cli {
 
-// Says on standard error why the port could not be opened (the port's own
-// German text), naming it as the command line did.
-inline void reportPortFailure(const QString& label, const QString& error)
+// Says on standard error why the port could not be opened, naming it as the
+// command line did: the port's own text, which tells what to do about a
+// missing permission or a held port; our own look at a device that is no
+// serial port at all (the port passes the system's English words on there).
+inline void reportPortFailure(const QString& label, const QString& device, const QString& error)
 {
-    printLine(stderr, label + QStringLiteral(": ") + error);
+    const QString own = notASerialPortText(device);
+    // It names the device, as the user typed it or behind the COM number.
+    if (!own.isEmpty() && label == device)
+        printLine(stderr, own);
+    else
+        printLine(stderr, label + QStringLiteral(": ") + (own.isEmpty() ? withGermanSystemText(error) : own));
 }
 
 struct QuietLink {
@@ -29,13 +36,13 @@ struct QuietLink {
 // not open, the reason is on standard error and the link is empty.
 inline QuietLink openQuietLink(const QString& portArgument, SettingsImage& image)
 {
-    const QString device = deviceForPortArgument(portArgument);
+    const QString device = deviceForPort(portArgument);
     QuietLink quiet{.label = portLabel(portArgument, device),
                     .link = std::make_unique<ControllerLink>(image, std::make_unique<SerialLinePort>())};
     quiet.link->setWritesPortFile(false);
     quiet.link->setSendsLogRestart(false);
     if (!quiet.link->openDevice(device)) {
-        reportPortFailure(quiet.label, quiet.link->openError());
+        reportPortFailure(quiet.label, device, quiet.link->openError());
         quiet.link.reset();
     }
     return quiet;

@@ -169,7 +169,7 @@ int runReport(const QStringList& args)
 
     QString message;
     if (!writeReportPdf(target, input, &message)) {
-        printLine(stderr, target + QStringLiteral(": ") + message);
+        printFailure(target + QStringLiteral(": ") + message);
         return kNotWritten;
     }
     if (summary.complete)

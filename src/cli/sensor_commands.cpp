@@ -29,8 +29,7 @@ void requestStop(int)
 // A wrong value of an option: what is wrong, the usage, exit 64.
 int wrongValue(const QString& text, const char* usage)
 {
-    printLine(stderr, QStringLiteral("lumivox-cli: ") + text);
-    return wrongCall(usage);
+    return wrongCall(usage, text);
 }
 
 std::string localTime(int64_t msecs)
@@ -44,8 +43,8 @@ constexpr int64_t kNoAnswerMs = 5000;
 constexpr int64_t kProgressMs = 60000;
 
 // The file record appends to: a new one gets the header, an old one only
-// when it is a recording of this program, and a line cut off by a killed
-// writer is ended first so the next line stands on its own.
+// when it is a recording of this program, in that file's format, and a line
+// cut off by a killed writer is ended first so the next line stands on its own.
 class CsvOut {
 public:
     explicit CsvOut(const QString& path) : file_(path) {}
@@ -73,10 +72,13 @@ public:
             file_.seek(std::max<qint64>(0, file_.size() - 1));
             const bool endsWithLine = file_.read(1) == "\n";
             file_.close();
-            if (!sensors::startsWithCsvHeader(std::string_view(head.constData(), head.size()))) {
+            const std::optional<sensors::CsvFormat> format =
+                sensors::csvFormatOf(std::string_view(head.constData(), head.size()));
+            if (!format) {
                 *error = QStringLiteral("keine Aufzeichnung von lumivox-cli record; die Datei bleibt, wie sie ist");
                 return false;
             }
+            format_ = *format;
             needsLineEnd_ = !endsWithLine;
         }
         if (QFileInfo(file_.fileName()).isDir()) {
@@ -97,8 +99,8 @@ public:
         if (needsLineEnd_)
             text += "\r\n";
         if (created_ && lines_ == 0)
-            text += std::string(sensors::kByteOrderMark) + sensors::csvHeader();
-        text += sensors::csvLine(sample, QDateTime::fromMSecsSinceEpoch(sample.msecs).offsetFromUtc());
+            text += std::string(sensors::kByteOrderMark) + sensors::csvHeader(format_);
+        text += sensors::csvLine(sample, QDateTime::fromMSecsSinceEpoch(sample.msecs).offsetFromUtc(), format_);
         // Each line goes to the system at once: a pulled cable or a killed
         // process loses nothing already written.
         if (file_.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
@@ -122,6 +124,7 @@ public:
 
 private:
     QFile file_;
+    sensors::CsvFormat format_ = sensors::CsvFormat::Decimal;
     bool created_ = false;
     bool needsLineEnd_ = false;
     long long lines_ = 0;
@@ -195,7 +198,7 @@ private:
     {
         const int64_t now = QDateTime::currentMSecsSinceEpoch();
         if (!csv_.write({now, numbers})) {
-            printLine(stderr, out_ + QStringLiteral(": ") + csv_.errorString());
+            printFailure(out_ + QStringLiteral(": ") + csv_.errorString());
             stop(1);
             return;
         }
@@ -359,8 +362,8 @@ int runRecord(const QStringList& args)
 {
     const QString port = optionValue(args, QStringLiteral("--port"));
     const QString out = optionValue(args, QStringLiteral("--out"));
-    if (port.isEmpty() || out.isEmpty())
-        return wrongCall(usage::kRecord);
+    if (const QString missing = missingOption(args, {"--port", "--out"}); !missing.isEmpty())
+        return wrongCall(usage::kRecord, missing);
     long long seconds = 0;
     if (const std::optional<int> wrong = readSeconds(args, seconds))
         return *wrong;
@@ -368,7 +371,7 @@ int runRecord(const QStringList& args)
     CsvOut csv(out);
     QString error;
     if (!csv.open(&error)) {
-        printLine(stderr, out + QStringLiteral(": ") + error);
+        printFailure(out + QStringLiteral(": ") + error);
         return 1;
     }
     SettingsImage image;
@@ -405,7 +408,7 @@ int runChart(const QStringList& args)
         return 1;
     QString message;
     if (!sensors::writeChartFile(request.target, *recording, view, &message)) {
-        printLine(stderr, request.target + QStringLiteral(": ") + message);
+        printFailure(request.target + QStringLiteral(": ") + message);
         return 1;
     }
     return 0;

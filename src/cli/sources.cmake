@@ -9,5 +9,7 @@ add_executable(lumivox-cli
   src/cli/sensor_commands.cpp
   src/cli/history_command.cpp
   src/cli/report_command.cpp
+  src/cli/ports_command.cpp
+  src/cli/command_help.cpp
 )
 target_link_libraries(lumivox-cli PRIVATE lumivox_paint)

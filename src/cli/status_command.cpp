@@ -13,16 +13,14 @@ namespace lumivox::cli {
 // type this program does not serve.
 int runStatus(const QStringList& args)
 {
-    const qsizetype at = args.indexOf(QStringLiteral("--port"));
-    if (at < 0 || at + 1 >= args.size()) {
-        return wrongCall(usage::kStatus);
-    }
-    const QString& port = args.at(at + 1);
-    const QString device = deviceForPortArgument(port);
+    if (const QString missing = missingOption(args, {"--port"}); !missing.isEmpty())
+        return wrongCall(usage::kStatus, missing);
+    const QString port = optionValue(args, QStringLiteral("--port"));
+    const QString device = deviceForPort(port);
     const StatusReport report = probeStatus(device, 5000);
     switch (report.outcome) {
     case StatusReport::Outcome::OpenFailed:
-        reportPortFailure(portLabel(port, device), report.error);
+        reportPortFailure(portLabel(port, device), device, report.error);
         return 1;
     case StatusReport::Outcome::NoAnswer:
         std::puts("Keine Verbindung");

@@ -327,7 +327,7 @@ bool saveBackup(const QString& out, const SettingsImage& image)
     const QString shown = message.contains(out) || message.contains(QDir::toNativeSeparators(out))
                               ? message
                               : out + QStringLiteral(": ") + message;
-    printLine(stderr, shown);
+    printFailure(shown);
     return false;
 }
 
@@ -402,9 +402,8 @@ int verifyUpload(Session& s)
 int runDownload(const QStringList& args)
 {
     const QString port = optionValue(args, QStringLiteral("--port")), out = optionValue(args, QStringLiteral("--out"));
-    if (port.isEmpty() || out.isEmpty()) {
-        return wrongCall(usage::kDownload);
-    }
+    if (const QString missing = missingOption(args, {"--port", "--out"}); !missing.isEmpty())
+        return wrongCall(usage::kDownload, missing);
     // A backup that cannot be written is known before the controller is read.
     if (const QString wrong = unwritableTarget(out); !wrong.isEmpty()) {
         printLine(stderr, wrong);
@@ -428,9 +427,8 @@ int runDownload(const QStringList& args)
 int runUpload(const QStringList& args)
 {
     const QString port = optionValue(args, QStringLiteral("--port")), in = optionValue(args, QStringLiteral("--in"));
-    if (port.isEmpty() || in.isEmpty()) {
-        return wrongCall(usage::kUpload);
-    }
+    if (const QString missing = missingOption(args, {"--port", "--in"}); !missing.isEmpty())
+        return wrongCall(usage::kUpload, missing);
     Session s;
     s.image.initialise();
     SettingsImage file;

@@ -29,6 +29,7 @@ constexpr HelpTopic kTopics[] = {
     {"Help_SensorTypen", "[Sensor-Typen]", 352, 190, 441, 270},
     {"Help_Wintergarten", "[Wintergarten-Steuerungen]", 352, 0, 441, 505},
     {"Help_GZS", "[Gruppen-Zentralsteuerung]", 200, 6, 580, 275},
+    {"Help_Messwerte", "[Messwerte]", 10, 10, 520, 420},
 };
 
 }  // namespace

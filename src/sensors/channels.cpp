@@ -76,30 +76,34 @@ Crossings crossings(const Recording& recording, Channel channel, double threshol
                     int64_t to)
 {
     Crossings c;
-    bool was = false;
-    int64_t previousTime = 0;
-    bool havePrevious = false;
-    for (std::size_t i = recording.lowerBound(from); i < recording.size(); ++i) {
+    const int k = static_cast<int>(channel);
+    // The state last seen. A lost sensor or a pause of the poll does not end
+    // a stay that the value is still in on the other side.
+    std::optional<bool> seen;
+    std::size_t i = recording.lowerBound(from);
+    // The reply before the range: a stay that began before it counts once.
+    if (i > 0)
+        --i;
+    for (; i < recording.size(); ++i) {
         const Sample& s = recording.at(i);
         if (s.msecs > to)
             break;
-        const float value = s.values[static_cast<int>(channel)];
-        const std::optional<double> v = std::isnan(value) ? std::nullopt : std::optional<double>(value);
-        if (!v) {   // a missing sensor: nothing known until it is back
-            was = havePrevious = false;
+        const float value = s.values[k];
+        if (std::isnan(value))
             continue;
+        // A value holds until the next reply, unless that is a gap away.
+        int64_t until = s.msecs;
+        if (i + 1 < recording.size() && recording.at(i + 1).msecs - s.msecs <= kGapMsecs)
+            until = recording.at(i + 1).msecs;
+        if (s.msecs < from && until <= from)
+            continue;
+        const bool is = above ? value > threshold : value < threshold;
+        if (is) {
+            if (seen != true)
+                ++c.count;
+            c.msecs += std::min(until, to) - std::max(s.msecs, from);
         }
-        const bool gap = havePrevious && s.msecs - previousTime > kGapMsecs;
-        if (was && havePrevious && !gap)
-            c.msecs += s.msecs - previousTime;
-        const bool is = above ? *v > threshold : *v < threshold;
-        // After a gap the state is not known to have changed: an entry counts
-        // only when seen from a known state outside it.
-        if (is && !was && havePrevious && !gap)
-            ++c.count;
-        was = is;
-        previousTime = s.msecs;
-        havePrevious = true;
+        seen = is;
     }
     return c;
 }

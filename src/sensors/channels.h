@@ -37,7 +37,9 @@ inline constexpr int64_t kGapMsecs = 5000;
 
 // How often a value entered the state that triggers an automatic (rising
 // above or falling below the threshold) and how long it stayed there,
-// between from and to.
+// between from and to. A stay already on at from counts as one, so that a
+// time above never comes without a crossing; one seen on both sides of a
+// gap counts once, its time without the gap.
 struct Crossings {
     int count = 0;
     int64_t msecs = 0;

@@ -1,35 +1,18 @@
 #include "sensors/sensor_chart.h"
 
-#include <QFileInfo>
 #include <QFontMetricsF>
-#include <QImage>
-#include <QPageLayout>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
-#include <cmath>
 
+#include "sensors/chart_layout.h"
 #include "sensors/chart_text.h"
 
 namespace lumivox::sensors {
 
+using namespace chart;
+
 namespace {
-
-struct StripStyle {
-    Axis axis;
-    const char* title;
-    double weight;   // share of the height the curves get
-};
-
-constexpr StripStyle kStrips[kCurveAxes] = {
-    {.axis = Axis::Brightness, .title = "Helligkeit (Sensorwert)", .weight = 0.31},
-    {.axis = Axis::Wind, .title = "Wind km/h", .weight = 0.21},
-    {.axis = Axis::Temperature, .title = "Temperatur °C", .weight = 0.29},
-    {.axis = Axis::Humidity, .title = "Feuchte %", .weight = 0.19},
-};
 
 struct ChannelStyle {
     QColor colour;
@@ -48,175 +31,17 @@ const ChannelStyle kChannelStyles[kChannels] = {
     {QColor(0xD6, 0x27, 0x28), Qt::SolidLine},   // alarm
 };
 
-constexpr double kLeft = 58, kRight = 16, kHeader = 44, kAxis = 22, kGap = 9, kBand = 13;
-constexpr int64_t kMinute = 60000;
-
-struct Layout {
-    QRectF plot;   // the time range's width, from the first strip's top to the last band's bottom
-    std::array<QRectF, kCurveAxes> strips;
-    QRectF rain, alarm;
-};
-
-Layout layoutFor(const QRectF& area)
+void drawTimeAxis(QPainter& p, const QRectF& area, const Layout& l, const ChartView& v)
 {
-    Layout l;
-    const double left = area.left() + kLeft, right = area.right() - kRight;
-    const double top = area.top() + kHeader, bottom = area.bottom() - kAxis;
-    const double curves = std::max(40.0, bottom - top - 2 * kBand - 3 - kCurveAxes * kGap);
-    double y = top;
-    for (int i = 0; i < kCurveAxes; ++i) {
-        const double h = curves * kStrips[i].weight;
-        l.strips[i] = QRectF(left, y, right - left, h);
-        y += h + kGap;
-    }
-    l.rain = QRectF(left, y, right - left, kBand);
-    l.alarm = QRectF(left, y + kBand + 3, right - left, kBand);
-    l.plot = QRectF(left, top, right - left, l.alarm.bottom() - top);
-    return l;
-}
-
-double xOf(const QRectF& plot, const ChartView& v, int64_t t)
-{
-    const double span = std::max<int64_t>(1, v.to - v.from);
-    return plot.left() + (t - v.from) / span * plot.width();
-}
-
-// A column of one curve: every sample that falls on one pixel column.
-struct Column {
-    double x, first, last, lo, hi, sum;
-    int count;
-};
-using Run = std::vector<Column>;
-
-struct Curve {
-    std::vector<Run> runs;
-    double lo = 1e9, hi = -1e9;
-};
-
-// Every curve in one pass over the samples of the range.
-std::array<Curve, kChannels> collect(const Recording& r, const ChartView& v, const QRectF& plot)
-{
-    std::array<Curve, kChannels> curves;
-    std::array<Run, kChannels> runs;
-    auto endRun = [&](int c) {
-        if (!runs[c].empty())
-            curves[c].runs.push_back(std::move(runs[c]));
-        runs[c].clear();
-    };
-    const double span = std::max<int64_t>(1, v.to - v.from);
-    int64_t previous = 0;
-    std::size_t i = r.lowerBound(v.from);
-    // The sample before the range joins the curves to the left edge.
-    if (i > 0)
-        --i;
-    for (; i < r.size(); ++i) {
-        const Sample& s = r.at(i);
-        const bool gap = s.msecs - previous > kGapMsecs;
-        previous = s.msecs;
-        const double x = std::round(std::clamp(plot.left() + (s.msecs - v.from) / span * plot.width(),
-                                               plot.left() - 1, plot.right() + 1));
-        const bool inside = s.msecs >= v.from && s.msecs <= v.to;
-        for (const ChannelTraits& traits : channelTraits()) {
-            if (traits.axis == Axis::Bands)
-                continue;
-            const int c = static_cast<int>(traits.channel);
-            Run& run = runs[c];
-            const float decoded = s.values[c];
-            const std::optional<double> value = std::isnan(decoded) ? std::nullopt : std::optional<double>(decoded);
-            if (!value || gap)
-                endRun(c);
-            if (!value)
-                continue;
-            if (inside) {
-                curves[c].lo = std::min(curves[c].lo, *value);
-                curves[c].hi = std::max(curves[c].hi, *value);
-            }
-            if (!run.empty() && run.back().x == x) {
-                Column& col = run.back();
-                col.last = *value;
-                col.lo = std::min(col.lo, *value);
-                col.hi = std::max(col.hi, *value);
-                col.sum += *value;
-                ++col.count;
-            } else {
-                run.push_back({x, *value, *value, *value, *value, *value, 1});
-            }
-        }
-        if (s.msecs > v.to)
-            break;
-    }
-    for (int c = 0; c < kChannels; ++c)
-        endRun(c);
-    return curves;
-}
-
-struct Scale {
-    double lo, hi, step;
-    double y(const QRectF& strip, double v) const
-    {
-        return strip.bottom() - (std::clamp(v, lo, hi) - lo) / (hi - lo) * strip.height();
-    }
-};
-
-Scale scaleFor(Axis axis, double lo, double hi)
-{
-    switch (axis) {
-    case Axis::Brightness:
-        return {0, 255, 50};
-    case Axis::Humidity:
-        return {0, 100, 25};
-    case Axis::Wind: {
-        const double top = std::max(20.0, std::ceil(std::max(hi, 0.0) * 1.1 / 10) * 10);
-        return {0, top, top > 60 ? 20.0 : 10.0};
-    }
-    default: {
-        if (lo > hi) {
-            lo = 10;
-            hi = 25;
-        }
-        const double step = hi - lo > 30 ? 10 : 5;
-        lo = std::floor((lo - 1) / step) * step;
-        hi = std::ceil((hi + 1) / step) * step;
-        return {lo, hi, step};
-    }
-    }
-}
-
-QFont chartFont(double pixels, bool bold = false)
-{
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
-    f.setBold(bold);
-    return f;
-}
-
-void drawTimeAxis(QPainter& p, const Layout& l, const ChartView& v)
-{
-    static constexpr int kSteps[] = {1, 2, 5, 10, 15, 30, 60, 120, 180, 360, 720, 1440};
-    const double span = std::max<int64_t>(1, v.to - v.from);
-    int step = kSteps[std::size(kSteps) - 1];
-    for (int s : kSteps)
-        if (s * kMinute / span * l.plot.width() >= 70) {
-            step = s;
-            break;
-        }
-    const int64_t stepMs = step * kMinute;
-    const int64_t offsetMs = v.offsetSeconds * 1000LL;
-    // Ticks at whole local minutes, hours, ...
-    int64_t t = ((v.from + offsetMs) / stepMs + 1) * stepMs - offsetMs;
-    p.setFont(chartFont(11));
+    p.setFont(chartFont(kTextPixels));
     const QFontMetricsF fm(p.font());
-    for (; t <= v.to; t += stepMs) {
-        const double x = xOf(l.plot, v, t);
+    for (const TimeLabel& mark : timeLabels(area, l, v)) {
         p.setPen(QPen(QColor(0xE4, 0xE4, 0xE4), 0));
         for (const QRectF& s : l.strips)
-            p.drawLine(QPointF(x, s.top()), QPointF(x, s.bottom()));
+            p.drawLine(QPointF(mark.x, s.top()), QPointF(mark.x, s.bottom()));
         p.setPen(QPen(QColor(0x44, 0x44, 0x44), 0));
-        p.drawLine(QPointF(x, l.plot.bottom()), QPointF(x, l.plot.bottom() + 4));
-        const bool midnight = (t + offsetMs) % (1440 * kMinute) == 0;
-        const QString text = midnight && step >= 60 ? day(t, v.offsetSeconds).left(6) : clock(t, v.offsetSeconds, false);
-        p.drawText(QPointF(x - fm.horizontalAdvance(text) / 2, l.plot.bottom() + 6 + fm.ascent()), text);
+        p.drawLine(QPointF(mark.x, l.plot.bottom()), QPointF(mark.x, l.plot.bottom() + 4));
+        p.drawText(QPointF(mark.box.left(), mark.box.top() + fm.ascent()), mark.text);
     }
 }
 
@@ -326,76 +151,26 @@ void drawThresholdLine(QPainter& p, const ThresholdLine& t, const Scale& sc, con
     p.drawLine(QPointF(strip.left(), y), QPointF(strip.right(), y));
 }
 
-QString thresholdText(const Recording& r, const ThresholdLine& t, const ChartView& v, bool withMotor)
+void drawLabels(QPainter& p, const std::vector<Label>& labels)
 {
-    const Crossings c = crossings(r, t.channel, t.value, t.above, v.from, v.to);
-    const int minutes = static_cast<int>(c.msecs / kMinute);
-    const QString time = minutes >= 60 ? QStringLiteral("%1 h %2 min").arg(minutes / 60).arg(minutes % 60)
-                                       : QStringLiteral("%1 min").arg(minutes);
-    const QString name = withMotor ? QString::fromUtf8(t.label) + QStringLiteral(" – ") + QString::fromUtf8(t.motor)
-                                   : QString::fromUtf8(t.label);
-    return QStringLiteral("%1: %2-mal %3, %4")
-        .arg(name)
-        .arg(c.count)
-        .arg(t.above ? QStringLiteral("überschritten") : QStringLiteral("unterschritten"), time);
-}
-
-// How many pixel columns of the strip's curves pass through a box.
-int covered(const std::vector<QRectF>& boxes, const std::vector<const Curve*>& curves, const Scale& sc,
-            const QRectF& strip)
-{
-    int n = 0;
-    for (const Curve* c : curves)
-        for (const Run& run : c->runs)
-            for (const Column& col : run)
-                for (const QRectF& b : boxes)
-                    if (col.x >= b.left() && col.x <= b.right() && sc.y(strip, col.lo) >= b.top() &&
-                        sc.y(strip, col.hi) <= b.bottom())
-                        ++n;
-    return n;
-}
-
-// The labels of one strip stacked just above their lines, each pushed down
-// past the one above where lines lie close; at the right edge, or at the
-// left where the curves leave more room.
-void drawThresholdLabels(QPainter& p, const Recording& r, std::vector<const ThresholdLine*> lines, const Scale& sc,
-                         const QRectF& strip, const ChartView& v, const std::vector<const Curve*>& curves,
-                         bool withMotor)
-{
-    std::sort(lines.begin(), lines.end(), [](const ThresholdLine* a, const ThresholdLine* b) { return a->value > b->value; });
-    p.setFont(chartFont(10.5));
-    const QFontMetricsF fm(p.font());
-    const double h = fm.height();
-    // Counting the crossings reads the whole range: once per line.
-    std::vector<QString> texts;
-    for (const ThresholdLine* t : lines)
-        texts.push_back(thresholdText(r, *t, v, withMotor));
-    auto layout = [&](bool right) {
-        std::vector<QRectF> boxes;
-        // On the left the strip's title takes the first line.
-        double next = strip.top() + (right ? 1 : h + 4);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const double top = std::max(next, sc.y(strip, lines[i]->value) - h - 1);
-            const double w = fm.horizontalAdvance(texts[i]) + 8;
-            boxes.emplace_back(right ? std::max(strip.left() + 2, strip.right() - 4 - w) : strip.left() + 4, top, w, h);
-            next = top + h + 1;
+    p.setFont(chartFont(kLabelPixels));
+    for (const Label& label : labels) {
+        if (label.box.isEmpty())
+            continue;
+        const QColor colour = thresholdColour(*label.line);
+        QRectF text = label.box.adjusted(4, 0, -4, 0);
+        if (label.inLegend) {
+            const double y = label.box.center().y();
+            p.setPen(QPen(colour, 1.2, Qt::DashLine));
+            p.drawLine(QPointF(label.box.left(), y), QPointF(label.box.left() + kLegendSample, y));
+            text = label.box.adjusted(kLegendText, 0, 0, 0);
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(255, 255, 255, 225));
+            p.drawRoundedRect(label.box, 2, 2);
         }
-        // Too many for the room below: the stack moves up as a whole.
-        const double overflow = boxes.empty() ? 0 : boxes.back().bottom() - strip.bottom() + 1;
-        for (QRectF& b : boxes)
-            b.moveTop(std::max(strip.top() + 1, b.top() - std::max(0.0, overflow)));
-        return boxes;
-    };
-    const std::vector<QRectF> atRight = layout(true);
-    const std::vector<QRectF> atLeft = layout(false);
-    const std::vector<QRectF>& boxes =
-        covered(atLeft, curves, sc, strip) < covered(atRight, curves, sc, strip) ? atLeft : atRight;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255, 225));
-        p.drawRoundedRect(boxes[i], 2, 2);
-        p.setPen(thresholdColour(*lines[i]));
-        p.drawText(boxes[i].adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, texts[i]);
+        p.setPen(colour);
+        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, label.text);
     }
 }
 
@@ -470,76 +245,57 @@ void paintChart(QPainter& p, const QRectF& area, const Recording& r, const Chart
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(area, Qt::white);
-    const Layout l = layoutFor(area);
-
-    const std::array<Curve, kChannels> curves = collect(r, v, l.plot);
-    std::array<double, kCurveAxes> lo, hi;
-    lo.fill(1e9);
-    hi.fill(-1e9);
-    for (const ChannelTraits& s : channelTraits()) {
-        if (s.axis == Axis::Bands)
-            continue;
-        const Curve& c = curves[static_cast<int>(s.channel)];
-        const int a = static_cast<int>(s.axis);
-        lo[a] = std::min(lo[a], c.lo);
-        hi[a] = std::max(hi[a], c.hi);
-    }
-    for (const ThresholdLine& t : v.thresholds) {
-        const int a = static_cast<int>(t.axis);
-        if (a < kCurveAxes) {
-            lo[a] = std::min(lo[a], t.value);
-            hi[a] = std::max(hi[a], t.value);
-        }
-    }
+    const Layout l = layoutFor(area, v);
+    const Curves curves = collect(r, v, l.plot);
+    const std::array<Scale, kCurveAxes> scales = scalesFor(curves, v);
 
     // Lines of one motor name it once, in the header.
-    bool commonMotor = !v.thresholds.empty();
-    for (const ThresholdLine& t : v.thresholds)
-        commonMotor = commonMotor && t.motor == v.thresholds.front().motor;
-    drawLegend(p, area, v, commonMotor ? QString::fromUtf8(v.thresholds.front().motor) : QString());
+    const bool oneMotor = commonMotor(v);
+    drawLegend(p, area, v, oneMotor ? QString::fromUtf8(v.thresholds.front().motor) : QString());
 
-    drawTimeAxis(p, l, v);
-    p.setFont(chartFont(11));
+    drawTimeAxis(p, area, l, v);
+    p.setFont(chartFont(kTextPixels));
     const QFontMetricsF fm(p.font());
     for (int a = 0; a < kCurveAxes; ++a) {
         const QRectF& strip = l.strips[a];
-        const Scale sc = scaleFor(kStrips[a].axis, lo[a], hi[a]);
+        const Scale& sc = scales[a];
         p.setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 0));
         p.setBrush(Qt::NoBrush);
         p.drawRect(strip);
+        // A strip made low by the legend skips the values that would touch the one below.
+        double labelled = strip.bottom() + fm.height();
         for (double t = sc.lo; t <= sc.hi + 1e-9; t += sc.step) {
             const double y = sc.y(strip, t);
             p.setPen(QPen(QColor(0xEC, 0xEC, 0xEC), 0));
             if (t > sc.lo && t < sc.hi)
                 p.drawLine(QPointF(strip.left(), y), QPointF(strip.right(), y));
+            if (labelled - y < fm.height())
+                continue;
+            labelled = y;
             p.setPen(QColor(0x44, 0x44, 0x44));
             const QString label = decimal(t, 0);
             p.drawText(QPointF(strip.left() - 5 - fm.horizontalAdvance(label), y + fm.ascent() / 2 - 1), label);
         }
         p.save();
         p.setClipRect(strip.adjusted(0, -1, 0, 1));
-        std::vector<const ThresholdLine*> lines;
-        for (const ThresholdLine& t : v.thresholds) {
-            if (t.axis != kStrips[a].axis)
-                continue;
-            drawThresholdLine(p, t, sc, strip);
-            lines.push_back(&t);
-        }
-        std::vector<const Curve*> shown;
+        for (const ThresholdLine& t : v.thresholds)
+            if (t.axis == kStrips[a].axis)
+                drawThresholdLine(p, t, sc, strip);
         for (const ChannelTraits& s : channelTraits()) {
             if (s.axis != kStrips[a].axis)
                 continue;
             const int c = static_cast<int>(s.channel);
             drawCurve(p, curves[c], sc, strip, kChannelStyles[c]);
-            shown.push_back(&curves[c]);
         }
-        drawThresholdLabels(p, r, lines, sc, strip, v, shown, !commonMotor);
         p.restore();
-        p.setFont(chartFont(11, true));
+        // Lines that run through the title leave it readable.
+        p.fillRect(l.titles[a].adjusted(-2, 0, 2, 0), QColor(255, 255, 255, 200));
+        p.setFont(chartFont(kTextPixels, true));
         p.setPen(QColor(0x30, 0x30, 0x30));
-        p.drawText(QPointF(strip.left() + 6, strip.top() + fm.ascent() + 3), QString::fromUtf8(kStrips[a].title));
-        p.setFont(chartFont(11));
+        p.drawText(l.titles[a], Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(kStrips[a].title));
+        p.setFont(chartFont(kTextPixels));
     }
+    drawLabels(p, placeLabels(l, r, v, curves, scales, !oneMotor));
     drawBand(p, r, Channel::Rain, v, l.rain);
     drawBand(p, r, Channel::Alarm, v, l.alarm);
     if (r.empty() || r.last().msecs < v.from || r.at(0).msecs > v.to) {
@@ -556,13 +312,13 @@ void paintChartCursor(QPainter& p, const QRectF& area, const Recording& r, const
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    drawCursor(p, layoutFor(area), r, v);
+    drawCursor(p, layoutFor(area, v), r, v);
     p.restore();
 }
 
 std::optional<int64_t> chartTimeAt(const QRectF& area, const ChartView& view, double x)
 {
-    const QRectF plot = layoutFor(area).plot;
+    const QRectF plot = layoutFor(area, view).plot;
     if (x < plot.left() || x > plot.right() || plot.width() <= 0)
         return std::nullopt;
     return view.from + static_cast<int64_t>((x - plot.left()) / plot.width() * (view.to - view.from));

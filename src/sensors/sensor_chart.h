@@ -1,7 +1,7 @@
 #pragma once
 // The Messwerte chart, drawn once for the window, the PNG and the PDF:
 // strips for brightness, wind, temperature and humidity over a shared time
-// axis, rain and alarm as bands below them, the thresholds of the edited
+// axis, rain and alarm as bands below them, the thresholds of a motor's
 // automatics as labelled lines. QtGui only, so lumivox-cli draws it too.
 
 #include <QRectF>
@@ -38,6 +38,18 @@ std::optional<int64_t> chartTimeAt(const QRectF& area, const ChartView& view, do
 // The values of the sample nearest to msecs, one line of text; empty when
 // the recording holds none within a gap's distance.
 QString valuesAt(const Recording& recording, int64_t msecs, int offsetSeconds);
+
+// Where paintChart puts the strips' titles, the thresholds' labels and the
+// time axis's labels, so that a check can see that none covers another.
+struct ChartBoxes {
+    QRectF plot;
+    QRectF legend;                   // empty while the labels stand in the strips
+    std::vector<QRectF> strips;      // top to bottom
+    std::vector<QRectF> titles;      // one per strip
+    std::vector<QRectF> labels;      // one per threshold line, in the order of view.thresholds
+    std::vector<QRectF> timeLabels;
+};
+ChartBoxes chartBoxes(const QRectF& area, const Recording& recording, const ChartView& view);
 
 // The chart as a picture: a PNG of 1600 x 1000 pixels or an A4 landscape PDF,
 // by the file's suffix. Written through a temporary file; on failure error

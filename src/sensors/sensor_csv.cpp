@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <vector>
 
 #include "core/record_words.h"
 #include "protocol/live_values.h"
@@ -55,17 +56,67 @@ bool digits(std::string_view text, std::size_t at, std::size_t count, int& value
     return true;
 }
 
-// The columns left empty for a missing sensor: a temperature's four.
-bool missing(const PayloadNumbers& n, int column)
+// The whole degrees of the two temperatures; their tenths, lowest and
+// highest follow them.
+constexpr int kTemperatures[] = {1, 5};
+
+bool isTemperature(int k)
 {
-    if (column >= 1 && column <= 4)
-        return n[1] == kNoSensor;
-    if (column >= 5 && column <= 8)
-        return n[5] == kNoSensor;
-    return n[column] == kNoSensor;
+    return k == kTemperatures[0] || k == kTemperatures[1];
 }
 
-bool parseLine(std::string_view line, Sample& sample, int& offset, int defaultOffset)
+// The numbers the columns hold, in order; a decimal file has no tenths' columns.
+std::vector<int> columnsOf(CsvFormat format)
+{
+    std::vector<int> columns;
+    for (int k = 0; k < kPayloadNumberCount; ++k)
+        if (format == CsvFormat::Tenths || !isTemperature(k - 1))
+            columns.push_back(k);
+    return columns;
+}
+
+// The columns left empty for a missing sensor: all of a temperature's.
+bool missing(const PayloadNumbers& n, int k)
+{
+    for (int first : kTemperatures)
+        if (k >= first && k < first + 4)
+            return n[first] == kNoSensor;
+    return n[k] == kNoSensor;
+}
+
+// "21,5", "-3,5": the sign stands on the whole degrees as the controller
+// sends it. Tenths beyond a digit are no temperature: the column stays empty.
+std::string temperatureText(int32_t whole, int32_t tenths)
+{
+    if (tenths < 0 || tenths > 9)
+        return {};
+    return std::to_string(whole) + ',' + static_cast<char>('0' + tenths);
+}
+
+bool parseNumber(std::string_view field, int32_t& value)
+{
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    return error == std::errc() && end == field.data() + field.size();
+}
+
+// "21,5", "21.5" (a spreadsheet set to English) or "21".
+bool parseTemperature(std::string_view field, int32_t& whole, int32_t& tenths)
+{
+    const std::size_t separator = field.find_first_of(",.");
+    tenths = 0;
+    if (separator != std::string_view::npos) {
+        if (separator + 2 != field.size() || field.back() < '0' || field.back() > '9')
+            return false;
+        tenths = field.back() - '0';
+    }
+    const std::string_view degrees = field.substr(0, separator);
+    if (!parseNumber(degrees, whole))
+        return false;
+    // Between 0 and -1 the sign has no whole degrees to stand on.
+    return !(whole == 0 && tenths != 0 && degrees.front() == '-');
+}
+
+bool parseLine(std::string_view line, Sample& sample, int& offset, int defaultOffset, CsvFormat format)
 {
     std::size_t at = line.find(';');
     if (at == std::string_view::npos)
@@ -74,26 +125,33 @@ bool parseLine(std::string_view line, Sample& sample, int& offset, int defaultOf
     if (!time)
         return false;
     sample.msecs = *time;
-    for (int k = 0; k < kPayloadNumberCount; ++k) {
+    const std::vector<int> columns = columnsOf(format);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const int k = columns[c];
         const std::size_t begin = at + 1;
         at = line.find(';', begin);
-        const bool lastField = k == kPayloadNumberCount - 1;
+        const bool lastField = c + 1 == columns.size();
         if ((at == std::string_view::npos) != lastField)
             return false;
         const std::string_view field = line.substr(begin, lastField ? std::string_view::npos : at - begin);
         if (field.empty()) {
             sample.numbers[k] = kNoSensor;
-            continue;
-        }
-        const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), sample.numbers[k]);
-        if (error != std::errc() || end != field.data() + field.size())
+            if (format == CsvFormat::Decimal && isTemperature(k))
+                sample.numbers[k + 1] = 0;
+        } else if (format == CsvFormat::Decimal && isTemperature(k)) {
+            if (!parseTemperature(field, sample.numbers[k], sample.numbers[k + 1]))
+                return false;
+        } else if (!parseNumber(field, sample.numbers[k])) {
             return false;
+        }
     }
-    // A missing temperature sensor was written as four empty columns.
-    for (int first : {1, 5})
+    // A missing temperature sensor was written as empty columns: its other
+    // numbers read as the controller's zeros.
+    for (int first : kTemperatures)
         if (sample.numbers[first] == kNoSensor)
             for (int k = first + 1; k < first + 4; ++k)
-                sample.numbers[k] = 0;
+                if (format == CsvFormat::Tenths || sample.numbers[k] == kNoSensor)
+                    sample.numbers[k] = 0;
     return true;
 }
 
@@ -106,11 +164,11 @@ std::string_view withoutByteOrderMark(std::string_view text)
 
 }  // namespace
 
-std::string csvHeader()
+std::string csvHeader(CsvFormat format)
 {
     std::string header = "Zeit";
-    for (const char* name : liveValueNames())
-        header += ";" + words::utf8(name);
+    for (int k : columnsOf(format))
+        header += ";" + words::utf8(liveValueNames()[k]);
     return header + "\r\n";
 }
 
@@ -179,12 +237,16 @@ std::optional<int64_t> parseIsoTime(std::string_view text, int defaultOffsetSeco
     return local - offset * 1000LL;
 }
 
-std::string csvLine(const Sample& sample, int offsetSeconds)
+std::string csvLine(const Sample& sample, int offsetSeconds, CsvFormat format)
 {
     std::string line = isoTime(sample.msecs, offsetSeconds);
-    for (int k = 0; k < kPayloadNumberCount; ++k) {
+    for (int k : columnsOf(format)) {
         line += ';';
-        if (!missing(sample.numbers, k))
+        if (missing(sample.numbers, k))
+            continue;
+        if (format == CsvFormat::Decimal && isTemperature(k))
+            line += temperatureText(sample.numbers[k], sample.numbers[k + 1]);
+        else
             line += std::to_string(sample.numbers[k]);
     }
     return line + "\r\n";
@@ -199,19 +261,31 @@ std::string csvText(const Recording& recording, int64_t from, int64_t to, int of
     return text;
 }
 
+std::optional<CsvFormat> csvFormatOf(std::string_view text)
+{
+    text = withoutByteOrderMark(text);
+    for (CsvFormat format : {CsvFormat::Decimal, CsvFormat::Tenths}) {
+        // The header without its line end: a file saved by a spreadsheet may end lines in LF.
+        const std::string header = csvHeader(format);
+        const std::string_view names = std::string_view(header).substr(0, header.size() - 2);
+        if (text.substr(0, names.size()) == names &&
+            (text.size() == names.size() || text[names.size()] == '\r' || text[names.size()] == '\n'))
+            return format;
+    }
+    return std::nullopt;
+}
+
 bool startsWithCsvHeader(std::string_view text)
 {
-    const std::string header = csvHeader();
-    text = withoutByteOrderMark(text);
-    // The header without its line end: a file saved by a spreadsheet may end lines in LF.
-    return text.substr(0, header.size() - 2) == std::string_view(header).substr(0, header.size() - 2);
+    return csvFormatOf(text).has_value();
 }
 
 CsvContents readCsv(std::string_view text, Recording& recording)
 {
     CsvContents result;
     text = withoutByteOrderMark(text);
-    if (!startsWithCsvHeader(text)) {
+    const std::optional<CsvFormat> format = csvFormatOf(text);
+    if (!format) {
         result.error = "keine Messwert-Datei (die erste Zeile nennt nicht Zeit und die Spalten der Messwerte)";
         return result;
     }
@@ -233,7 +307,7 @@ CsvContents readCsv(std::string_view text, Recording& recording)
             continue;
         Sample sample;
         int offset = 0;
-        if (!complete || !parseLine(line, sample, offset, result.offsetSeconds)) {
+        if (!complete || !parseLine(line, sample, offset, result.offsetSeconds, *format)) {
             if (result.badLines++ == 0)
                 result.firstBadLine = lineNumber;
             continue;

@@ -1,8 +1,10 @@
 #pragma once
 // The recording as a semicolon-separated file: a header of German column
-// names, then one line per reply with its ISO time and the sixteen numbers,
-// empty where a sensor is missing. UTF-8 with a byte-order mark (so that a
-// spreadsheet reads "Außentemperatur"), CR LF line ends.
+// names, then one line per reply with its ISO time and the live numbers,
+// empty where a sensor is missing; the temperatures as one decimal number
+// each ("21,5", "-3,5"). UTF-8 with a byte-order mark (so that a spreadsheet
+// reads "Außentemperatur"), CR LF line ends. Files of earlier versions gave
+// the whole degrees and their tenths in two columns; they read as well.
 
 #include <cstdint>
 #include <optional>
@@ -15,11 +17,16 @@ namespace lumivox::sensors {
 
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// Decimal: a temperature in one column, with a decimal comma. Tenths: the
+// sixteen numbers as they come, the tenths in columns of their own (files
+// of earlier versions, to which lumivox-cli record still appends).
+enum class CsvFormat { Decimal, Tenths };
+
 // "Zeit;Helligkeit aktuell;...;Relative Feuchte %" and the line end.
-std::string csvHeader();
+std::string csvHeader(CsvFormat format = CsvFormat::Decimal);
 // One line with its line end. offsetSeconds: the local time's distance from
 // UTC, written into the time ("2025-06-01T14:03:05+02:00").
-std::string csvLine(const Sample& sample, int offsetSeconds);
+std::string csvLine(const Sample& sample, int offsetSeconds, CsvFormat format = CsvFormat::Decimal);
 // Header and every sample from from to to, as the window exports them.
 std::string csvText(const Recording& recording, int64_t from, int64_t to, int offsetSeconds);
 
@@ -43,8 +50,11 @@ struct CsvContents {
 // the file holds more than it can).
 CsvContents readCsv(std::string_view text, Recording& recording);
 
-// Whether a file that exists begins with this program's header, so that
-// record may append to it.
+// The format whose header a file begins with (after a byte-order mark);
+// nothing for a file that is no recording of this program.
+std::optional<CsvFormat> csvFormatOf(std::string_view text);
+// Whether a file that exists begins with one of this program's headers, so
+// that record may append to it (in that file's format).
 bool startsWithCsvHeader(std::string_view text);
 
 }  // namespace lumivox::sensors

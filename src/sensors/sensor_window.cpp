@@ -12,8 +12,10 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "help/help_panel.h"
 #include "sensors/sensor_csv.h"
 #include "widgets/dialogs.h"
 
@@ -96,6 +98,18 @@ void ChartCanvas::leaveEvent(QEvent*)
 
 SensorWindow::SensorWindow(const Recording& recording, Dialogs& dialogs, Thresholds thresholds, QWidget* parent,
                            Clock clock)
+    : SensorWindow(recording, dialogs,
+                   ThresholdSource{.motorNames = {},
+                                   .pageMotor = {},
+                                   .lines = [fixed = std::move(thresholds)](int) {
+                                       return fixed ? fixed() : ChartThresholds();
+                                   }},
+                   parent, std::move(clock))
+{
+}
+
+SensorWindow::SensorWindow(const Recording& recording, Dialogs& dialogs, ThresholdSource thresholds, QWidget* parent,
+                           Clock clock)
     : QWidget(parent, Qt::Window),
       recording_(recording),
       dialogs_(dialogs),
@@ -118,6 +132,23 @@ SensorWindow::SensorWindow(const Recording& recording, Dialogs& dialogs, Thresho
     bar->addWidget(rangeLabel);
     bar->addWidget(range_);
     bar->addSpacing(12);
+    auto* motorLabel = new QLabel(QStringLiteral("Schwellen von:"), this);
+    motor_ = new QComboBox(this);
+    motor_->setObjectName(QStringLiteral("MW_Motor"));
+    motor_->setToolTip(
+        QStringLiteral("Die Schwellen der eingeschalteten Automatiken dieses Motors stehen im Diagramm"));
+    motorLabel->setBuddy(motor_);
+    bar->addWidget(motorLabel);
+    bar->addWidget(motor_);
+    if (thresholds_.motorNames) {
+        takeMotorNames();
+        const int shown = thresholds_.pageMotor ? thresholds_.pageMotor() : 0;
+        motor_->setCurrentIndex(shown >= 0 && shown < motor_->count() ? shown : 0);
+    } else {
+        motorLabel->hide();
+        motor_->hide();
+    }
+    bar->addSpacing(12);
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("MW_Anzahl"));
     bar->addWidget(count_, 1);
@@ -127,25 +158,51 @@ SensorWindow::SensorWindow(const Recording& recording, Dialogs& dialogs, Thresho
     auto* picture = new QPushButton(QStringLiteral("Als Bild speichern…"), this);
     picture->setObjectName(QStringLiteral("MW_Bild"));
     picture->setToolTip(QStringLiteral("Das Diagramm als PNG-Bild oder PDF-Dokument"));
+    auto* helpButton = new QToolButton(this);
+    helpButton->setObjectName(QStringLiteral("Help_Messwerte"));
+    styleHelpButton(helpButton);
     bar->addWidget(csv);
     bar->addWidget(picture);
+    bar->addWidget(helpButton);
     layout->addLayout(bar);
     canvas_ = new ChartCanvas(recording_, this);
     canvas_->setToolTip(QStringLiteral("Die Werte unter dem Mauszeiger stehen oben im Diagramm"));
     layout->addWidget(canvas_, 1);
+    // Over the chart, on this window: the main window's panel may be far away.
+    help_ = new HelpPanel(this, [this](const QString& text) { dialogs_.error(text); });
 
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("MW_Timer"));
     timer_->setInterval(1000);
     connect(timer_, &QTimer::timeout, this, &SensorWindow::refresh);
-    connect(range_, &QComboBox::currentIndexChanged, this, [this] {
-        paintedAdded_ = -1;
-        refresh();
-    });
+    for (QComboBox* choice : {range_, motor_})
+        connect(choice, &QComboBox::currentIndexChanged, this, [this] {
+            paintedAdded_ = -1;
+            refresh();
+        });
     connect(csv, &QPushButton::clicked, this, &SensorWindow::exportCsv);
     connect(picture, &QPushButton::clicked, this, &SensorWindow::exportPicture);
+    // A help file without the section shows nothing.
+    connect(helpButton, &QToolButton::clicked, this,
+            [this, helpButton] { help_->showTopicOf(helpButton->objectName()); });
     resize(1000, 680);
     refresh();
+}
+
+void SensorWindow::takeMotorNames()
+{
+    const QStringList names = thresholds_.motorNames();
+    QStringList items;
+    for (int i = 0; i < motor_->count(); ++i)
+        items << motor_->itemText(i);
+    if (names == items)
+        return;
+    const QSignalBlocker quiet(motor_);
+    const int current = motor_->currentIndex();
+    motor_->clear();
+    motor_->addItems(names);
+    if (!names.isEmpty())
+        motor_->setCurrentIndex(std::clamp(current, 0, static_cast<int>(names.size()) - 1));
 }
 
 ChartView SensorWindow::currentView() const
@@ -155,8 +212,8 @@ ChartView SensorWindow::currentView() const
     view.to = clock_();
     view.from = view.to - kRangeMinutes[index] * 60000LL;
     view.offsetSeconds = localOffsetSeconds();
-    if (thresholds_) {
-        ChartThresholds t = thresholds_();
+    if (thresholds_.lines) {
+        ChartThresholds t = thresholds_.lines(std::max(0, motor_->currentIndex()));
         view.thresholds = std::move(t.lines);
         view.thresholdSource = t.source;
     }
@@ -165,6 +222,8 @@ ChartView SensorWindow::currentView() const
 
 void SensorWindow::refresh()
 {
+    if (thresholds_.motorNames)
+        takeMotorNames();
     ChartView view = currentView();
     const ChartView& shown = canvas_->view();
     // Idle costs nothing visible: a long range moves less than a pixel a second.

@@ -2,9 +2,12 @@
 // The window "Messwerte": the chart of the recorded live values over a
 // chosen range that follows the present, the values under the mouse, and
 // the export of the range shown as CSV or as a picture. Non-modal; the
-// main window opens it and tells it whose thresholds to draw.
+// main window opens it and gives it the motors' thresholds: the window's
+// own motor choice, which starts at the motor a page shows, picks whose
+// are drawn.
 
 #include <QImage>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -17,12 +20,20 @@ class QTimer;
 namespace lumivox {
 
 class Dialogs;
+class HelpPanel;
 
 namespace sensors {
 
 struct ChartThresholds {
     std::vector<ThresholdLine> lines;
     QString source;
+};
+
+// Whose thresholds the window can draw.
+struct ThresholdSource {
+    std::function<QStringList()> motorNames;          // "Motor 1 \"Wohnen\"", ... as the pages name them
+    std::function<int()> pageMotor;                   // the motor a page shows, 0-based
+    std::function<ChartThresholds(int motor)> lines;  // the lines of one motor
 };
 
 // Paints the chart and follows the mouse.
@@ -59,11 +70,17 @@ public:
     // The ranges to choose, in minutes.
     static constexpr int kRangeMinutes[] = {10, 60, 360, 1440};
 
+    SensorWindow(const Recording& recording, Dialogs& dialogs, ThresholdSource thresholds, QWidget* parent = nullptr,
+                 Clock clock = {});
+    // Lines fixed by the caller: no motor choice (a picture of given thresholds).
     SensorWindow(const Recording& recording, Dialogs& dialogs, Thresholds thresholds, QWidget* parent = nullptr,
                  Clock clock = {});
 
     ChartCanvas* canvas() const { return canvas_; }
     QComboBox* rangeSelector() const { return range_; }
+    // MW_Motor: whose thresholds are drawn; hidden for fixed lines.
+    QComboBox* motorSelector() const { return motor_; }
+    HelpPanel* help() const { return help_; }
     // The view as the next paint shows it: the range up to now, the thresholds.
     ChartView currentView() const;
 
@@ -82,13 +99,17 @@ private:
     // Asks for a file name; empty when cancelled or not to be overwritten.
     QString askTarget(const QString& filter, const QString& suffix);
     void showCount();
+    // The motors' names anew (a page may have renamed one); the choice stays.
+    void takeMotorNames();
 
     const Recording& recording_;
     Dialogs& dialogs_;
-    Thresholds thresholds_;
+    ThresholdSource thresholds_;
     Clock clock_;
     ChartCanvas* canvas_ = nullptr;
     QComboBox* range_ = nullptr;
+    QComboBox* motor_ = nullptr;
+    HelpPanel* help_ = nullptr;
     QLabel* count_ = nullptr;
     QTimer* timer_ = nullptr;
     long long paintedAdded_ = -1;

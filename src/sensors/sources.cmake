@@ -5,11 +5,13 @@
 list(APPEND DOMAIN_SOURCES
   src/sensors/recording.cpp
   src/sensors/channels.cpp
+  src/sensors/chart_time.cpp
   src/sensors/sensor_csv.cpp
   src/sensors/thresholds.cpp
 )
 list(APPEND PAINT_SOURCES
   src/sensors/sensor_chart.cpp
+  src/sensors/chart_layout.cpp
   src/sensors/chart_files.cpp
 )
 list(APPEND GUI_SOURCES

@@ -167,6 +167,11 @@ std::vector<ThresholdLine> thresholdLines(const SettingsImage& image, int profil
     return lines;
 }
 
+std::vector<ThresholdLine> thresholdLines(const SettingsImage& image, int profile, int motor)
+{
+    return thresholdLines(image, profile, [motor](std::string_view) { return motor; });
+}
+
 std::vector<std::string_view> thresholdPrefixes()
 {
     std::vector<std::string_view> prefixes;

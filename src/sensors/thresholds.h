@@ -1,7 +1,7 @@
 #pragma once
 // The thresholds of the automatics as lines on the chart: for each
-// automatic that is on, the value of the record its editor shows (the
-// edited profile, the editor's motor), on the curve it is compared with.
+// automatic that is on, the value of its record for a motor and profile,
+// on the curve it is compared with.
 
 #include <functional>
 #include <string>
@@ -24,12 +24,14 @@ struct ThresholdLine {
     int motorIndex;
 };
 
-// The motor each editor's mask shows, by prefix; -1 for none.
+// The motor of each editor's record, by prefix; -1 for none.
 using MaskMotor = std::function<int(std::string_view prefix)>;
 
 // Every line, in the order of the editors. Records whose indexes lie
 // outside their item lists (from a file or the line) give no line.
 std::vector<ThresholdLine> thresholdLines(const SettingsImage& image, int profile, const MaskMotor& maskMotor);
+// The lines of one motor, as the window "Messwerte" draws its motor choice.
+std::vector<ThresholdLine> thresholdLines(const SettingsImage& image, int profile, int motor);
 
 // The prefixes the lines come from, one per automatic with a threshold.
 std::vector<std::string_view> thresholdPrefixes();

@@ -1,4 +1,5 @@
 #include "serial/line_port.h"
+#include "serial/system_error_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QTimer>
 #include <QSerialPort>
 #include <algorithm>
+#include <cerrno>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -77,9 +79,27 @@ bool SerialLinePort::open(const QString& device)
     errorText_.clear();
     // A COM number beyond the devices the system lists.
     if (device.isEmpty()) {
-        errorText_ = QStringLiteral("Das System meldet keine serielle Schnittstelle zu dieser Nummer.");
+        errorText_ = QStringLiteral("Das System meldet keine serielle Schnittstelle zu dieser Nummer. Stecken Sie den "
+                                    "USB-Adapter ein und w\u00e4hlen Sie die Nummer, hinter der er steht.");
         return false;
     }
+#ifdef Q_OS_UNIX
+    // Through a link (/dev/serial/by-id/...) the serial port minds only the
+    // lock of the link's name: a program that opened the device itself
+    // would not keep us off it (nor would anything, run as root).
+    const QString target = QFileInfo(device).canonicalFilePath();
+    if (!target.isEmpty() && target != device) {
+        PortFacts facts;
+        facts.device = device;
+        facts.lockOwner = lockFileOwner(device, &facts.lockOwnerName);
+        if (facts.lockOwner > 0) {
+            facts.error = EBUSY;
+            errorText_ = portOpenFailureText(facts);
+            qCDebug(lcSerial) << "held under its target's name" << device << target;
+            return false;
+        }
+    }
+#endif
     if (openConfigured(device)) {
         qCDebug(lcSerial) << "opened" << device;
         return true;
@@ -111,8 +131,15 @@ bool SerialLinePort::open(const QString& device)
             problem = probeDevice(device, &facts);
         }
     }
-    if (problem != PortProblem::None)
+    // A file, a folder or a device that is no terminal is named so: Qt's
+    // words for it are the system's, in English.
+    const bool unexplained = problem == PortProblem::None || problem == PortProblem::Other;
+    if (const QString why = unexplained ? notASerialPortText(device) : QString(); !why.isEmpty())
+        errorText_ = why;
+    else if (problem != PortProblem::None)
         errorText_ = portOpenFailureText(facts);
+    else
+        errorText_ = withGermanSystemText(errorText_);
     qCDebug(lcSerial) << "open failed" << device << errorText_;
 #else
     // Qt's words here are the system's, and "access denied" is a port that

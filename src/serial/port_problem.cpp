@@ -1,4 +1,5 @@
 #include "serial/port_problem.h"
+#include "serial/system_error_text.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -8,6 +9,8 @@
 #include <QSerialPort>
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -174,7 +177,34 @@ bool vanishedRightAfterAppearing(const QString& device)
     return it->vanished - it->appeared <= 2000;
 }
 
+QString& deviceFolder()
+{
+    static QString folder = QStringLiteral("/dev");
+    return folder;
+}
+
+QString lockFileName(const QString& device)
+{
+    // As the serial port names its lock: the port's name is the path below
+    // /dev, else the whole path.
+    const QString below = deviceFolder() + QLatin1Char('/');
+    QString name = device.startsWith(below) ? device.mid(below.size()) : device;
+    return QStringLiteral("LCK..") + name.replace(QLatin1Char('/'), QLatin1Char('_'));
+}
+
 #ifdef Q_OS_UNIX
+
+QStringList& lockFolders()
+{
+    // The serial port's own folders (it takes the first it may write in),
+    // and those of other programs.
+    static QStringList folders = {
+        QStringLiteral("/run/lock"),        QStringLiteral("/var/lock"),       QStringLiteral("/var/lock/lockdev"),
+        QStringLiteral("/etc/locks"),       QStringLiteral("/var/spool/locks"), QStringLiteral("/var/spool/uucp"),
+        QStringLiteral("/tmp"),             QStringLiteral("/var/tmp"),
+    };
+    return folders;
+}
 
 namespace {
 
@@ -237,32 +267,54 @@ QString processName(pid_t pid)
     return QString::fromLocal8Bit(comm.read(64)).trimmed();
 }
 
+// The live process a lock file names, or 0. The usual form is text (the
+// pid first); old programs wrote the pid as a binary int and nothing else,
+// whose high byte, zero for any pid, tells it from text.
+pid_t lockHolder(const QString& path)
+{
+    QFile lock(path);
+    if (!lock.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray head = lock.read(64);
+    bool ok = false;
+    qlonglong pid = 0;
+    if (head.size() == static_cast<qsizetype>(sizeof(int)) && head.contains('\0')) {
+        int binary = 0;
+        std::memcpy(&binary, head.constData(), sizeof binary);
+        pid = binary;
+        ok = true;
+    } else {
+        pid = head.trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
+    }
+    if (!ok || pid <= 0 || pid > std::numeric_limits<pid_t>::max() || pid == getpid())
+        return 0;
+    // A lock of a process that is gone holds nothing.
+    const auto holder = static_cast<pid_t>(pid);
+    return kill(holder, 0) == 0 || errno == EPERM ? holder : 0;
+}
+
 }  // namespace
 
 pid_t lockFileOwner(const QString& device, QString* name)
 {
-    const QString lockName = QStringLiteral("LCK..") + QFileInfo(device).fileName();
-    for (const char* folder : {"/run/lock", "/var/lock", "/var/spool/locks", "/var/spool/uucp", "/tmp"}) {
-        QFile lock(QDir(QString::fromLatin1(folder)).filePath(lockName));
-        if (!lock.open(QIODevice::ReadOnly))
+    // The serial port's name and the file name alone, as the FHS has it
+    // (minicom and others); through a link, the target's names too: a
+    // program that opened the target locked it under them.
+    QStringList names;
+    for (const QString& path : {device, QFileInfo(device).canonicalFilePath()}) {
+        if (path.isEmpty())
             continue;
-        // Text (the usual form) or a binary int of old programs.
-        const QByteArray head = lock.read(64);
-        bool ok = false;
-        pid_t pid = static_cast<pid_t>(head.trimmed().split('\n').value(0).trimmed().toLongLong(&ok));
-        if (!ok && head.size() >= static_cast<qsizetype>(sizeof(int))) {
-            int binary = 0;
-            std::memcpy(&binary, head.constData(), sizeof binary);
-            pid = binary;
-            ok = true;
-        }
-        // A lock of a process that is gone holds nothing.
-        if (ok && pid > 0 && pid != getpid() && (kill(pid, 0) == 0 || errno == EPERM)) {
-            if (name)
-                *name = processName(pid);
-            return pid;
-        }
+        for (const QString& lockName : {lockFileName(path), QStringLiteral("LCK..") + QFileInfo(path).fileName()})
+            if (!names.contains(lockName))
+                names << lockName;
     }
+    for (const QString& lockName : std::as_const(names))
+        for (const QString& folder : std::as_const(lockFolders()))
+            if (const pid_t pid = lockHolder(QDir(folder).filePath(lockName))) {
+                if (name)
+                    *name = processName(pid);
+                return pid;
+            }
     return 0;
 }
 
@@ -285,7 +337,7 @@ PortProblem probeDevice(const QString& device, PortFacts* facts)
         facts->error = 0;
     } else {
         facts->error = errno;
-        facts->systemText = QString::fromLocal8Bit(std::strerror(facts->error));
+        facts->systemText = systemErrorText(facts->error);
     }
     PortProblem problem = classifyOpenError(facts->error);
     if (problem == PortProblem::None) {

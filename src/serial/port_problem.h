@@ -4,6 +4,7 @@
 // one "permission" error), and what the user can do about it.
 
 #include <QString>
+#include <QStringList>
 #include <sys/types.h>
 
 namespace lumivox {
@@ -46,12 +47,28 @@ int errnoOfSerialPortError(int serialPortError);
 // The German message: what is wrong and what to do.
 QString portOpenFailureText(const PortFacts& facts);
 
+// Where device paths are named from ("/dev"); tests point it at a folder
+// of their own.
+QString& deviceFolder();
+
+// The lock file the serial port takes for device: "LCK.." and the path
+// below /dev with "/" as "_" ("LCK..pts_3", "LCK..serial_by-id_usb-..."),
+// or for a device elsewhere the whole path so ("LCK.._home_anna_com1").
+QString lockFileName(const QString& device);
+
 #ifdef Q_OS_UNIX
 // Tries the device as the serial port will open it, so a failure has its
 // errno. None when it would open; facts then holds nothing of interest.
 PortProblem probeDevice(const QString& device, PortFacts* facts);
 
-// The process holding "LCK..<name>" of device in the usual lock folders, or 0.
+// The folders lock files are looked for in, the serial port's own among
+// them; tests point them at folders of their own.
+QStringList& lockFolders();
+
+// The process holding device's lock file in the lock folders, or 0: under
+// the serial port's name or the file name alone (as minicom names it).
+// Through a link (/dev/serial/by-id/...) both the link's locks and its
+// target's count: another program may have opened either.
 pid_t lockFileOwner(const QString& device, QString* processName = nullptr);
 
 // Seconds since the device node was created (plugged in); -1 when unknown.

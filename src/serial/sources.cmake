@@ -9,4 +9,5 @@ list(APPEND LINK_SOURCES
   src/serial/serial_devices.cpp
   src/serial/port_problem.cpp
   src/serial/port_file_location.cpp
+  src/serial/system_error_text.cpp
 )

@@ -133,6 +133,7 @@ UploadPreview previewUpload(const SettingsImage& original, const DeviceFeatures&
             r.wire = block.records[i];
             if (i < block.flags.size()) {
                 const wire::FlagRef& f = block.flags[i];
+                r.changed = f.in(image) == 1;
                 if (f.table < 0) {
                     r.text = words::switchingSlot(image, f.a, f.b, f.c) + ": " +
                              switchingValues(image.Schaltzeit[f.a][f.b][f.c]);
@@ -161,16 +162,23 @@ UploadPreview previewUpload(const SettingsImage& original, const DeviceFeatures&
 
 std::string describe(const UploadPreview& preview)
 {
-    std::string text = count(preview.blocks.size(), "Block", "Bl\u00f6cke") + ", " +
-                       count(preview.records, "Datensatz", "Datens\u00e4tze") + ", " +
-                       count(preview.characters, "Zeichen", "Zeichen") + ", bei 9600 Baud etwa " +
-                       seconds(preview.seconds) + " s\n" +
-                       "(Abschluss): der letzte Datensatz eines Blocks geht immer mit, auch unver\u00e4ndert.\n";
+    std::string text;
+    if (preview.unchanged)
+        text = "Keine \u00c4nderungen: die Einstellungen im PC sind die der Steuerung. Gesendet w\u00fcrden "
+               "trotzdem die Bl\u00f6cke ohne \u00c4nderungsmarke (Namen, Alarm-Setup, Gruppen, Parameter), die "
+               "immer ganz gehen, und aus jedem anderen Block sein letzter Datensatz, mit dem die Steuerung den "
+               "Block \u00fcbernimmt.\n\n";
+    text += count(preview.blocks.size(), "Block", "Bl\u00f6cke") + ", " +
+            count(preview.records, "Datensatz", "Datens\u00e4tze") + ", " +
+            count(preview.characters, "Zeichen", "Zeichen") + ", bei 9600 Baud etwa " + seconds(preview.seconds) +
+            " s\n" +
+            "\"letzter des Blocks\": die Steuerung \u00fcbernimmt einen Block erst mit seinem letzten Datensatz; "
+            "er geht darum immer mit, auch unver\u00e4ndert.\n";
     for (const PreviewBlock& b : preview.blocks) {
         text += "\n" + b.title + ": " + count(b.records.size(), "Datensatz", "Datens\u00e4tze") + ", " +
                 count(b.characters, "Zeichen", "Zeichen") + (b.alwaysSent ? ", immer gesendet" : "") + "\n";
         for (const PreviewRecord& r : b.records)
-            text += "  " + r.text + (r.closing ? "  (Abschluss)" : "") + "\n";
+            text += "  " + r.text + (r.closing && !r.changed ? "  (letzter des Blocks)" : "") + "\n";
     }
     return text;
 }

@@ -17,6 +17,7 @@ struct PreviewRecord {
     std::string text;       // UTF-8
     std::string wire;       // the exact bytes the upload writes for it
     bool closing = false;   // the block's closing record, sent whether flagged or not
+    bool changed = false;   // flagged as changed: sent for its own sake
 };
 
 struct PreviewBlock {
@@ -31,6 +32,8 @@ struct UploadPreview {
     std::size_t records = 0;
     std::size_t characters = 0;
     double seconds = 0;     // the characters alone at 9600 baud, ten bits each
+    // Set by a caller that knows the controller holds these very settings.
+    bool unchanged = false;
 };
 
 UploadPreview previewUpload(const SettingsImage& image, const DeviceFeatures& features);

@@ -443,6 +443,7 @@ void closeLine(const Options& options, Line& line)
 
 int main(int argc, char** argv)
 {
+    lumivox::quietQtMessages();
     QCoreApplication app(argc, argv);
     lumivox::setProgramIdentity("virelta-sim");
     lumivox::installGermanQtTranslations(app);

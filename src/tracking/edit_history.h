@@ -60,6 +60,8 @@ public:
 
     void controllerHolds(const SettingsImage& settings);
     void controllerUnknown();
+    // What the controller holds, where it is known; else null.
+    const SettingsImage* controllerSettings() const { return known_ ? &*known_ : nullptr; }
 
     // The step's text when one image becomes another: "Schaltzeiten Mo,
     // Motor 1 "Wohnen", Nr. 1", "… und 3 weitere".

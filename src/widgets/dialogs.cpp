@@ -67,6 +67,23 @@ bool WidgetDialogs::confirm(const QString& text, const QString& details)
     return box.clickedButton() == yes;
 }
 
+int WidgetDialogs::askChoice(const QString& text, const QStringList& buttons, int safeButton, const QString& details)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Bestätigen"), text, QMessageBox::NoButton, parent_);
+    QList<QPushButton*> added;
+    for (const QString& caption : buttons)
+        added << box.addButton(caption, QMessageBox::ActionRole);
+    if (safeButton >= 0 && safeButton < added.size()) {
+        box.setDefaultButton(added[safeButton]);
+        box.setEscapeButton(added[safeButton]);
+    }
+    if (!details.isEmpty())
+        box.setDetailedText(details);
+    box.exec();
+    const auto clicked = added.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+    return clicked >= 0 ? static_cast<int>(clicked) : safeButton;
+}
+
 void WidgetDialogs::information(const QString& text)
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok, parent_);

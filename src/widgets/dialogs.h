@@ -24,6 +24,11 @@ public:
     // The same for a step that replaces something the user may need: Nein is
     // the default, and details, when given, are a click away.
     virtual bool confirm(const QString& text, const QString& details = {}) = 0;
+    // A question whose answers are named actions: the index of the button
+    // clicked; Escape and closing the box answer safeButton, which is also
+    // the default. Details, when given, are a click away.
+    virtual int askChoice(const QString& text, const QStringList& buttons, int safeButton,
+                          const QString& details = {}) = 0;
     virtual void information(const QString& text) = 0;
     virtual void warning(const QString& text) = 0;
     virtual void error(const QString& text) = 0;
@@ -51,6 +56,8 @@ public:
     explicit WidgetDialogs(QWidget* parent) : parent_(parent) {}
     bool askYesNo(const QString& text) override;
     bool confirm(const QString& text, const QString& details = {}) override;
+    int askChoice(const QString& text, const QStringList& buttons, int safeButton,
+                  const QString& details = {}) override;
     void information(const QString& text) override;
     void warning(const QString& text) override;
     void error(const QString& text) override;

@@ -104,13 +104,17 @@ const QString kLineFailureText = QStringLiteral("Fehler RS232");
 
 // What is behind a COM number, shown beside it in the opened list.
 constexpr int kDeviceRole = Qt::UserRole + 1;
+// A COM number with no device behind it, greyed in the opened list.
+constexpr int kNoDeviceRole = Qt::UserRole + 2;
 // The item after COM 16.
 constexpr int kTypedDeviceIndex = kComPorts;
 // How often the system's device list is looked at for adapters coming and going.
 constexpr int kDeviceWatchMs = 1000;
 
-// The opened list shows "COM 3   FT232R USB UART, FTDI, 0403:6001 – /dev/ttyUSB0";
-// the closed selector keeps "COM 3".
+// The opened list shows "COM 3    FT232R USB UART, FTDI, 0403:6001 – /dev/ttyUSB0",
+// and a number without a device as "COM 5    (kein Gerät)", greyed but not
+// disabled: it may be chosen for an adapter about to be plugged in. The
+// closed selector keeps "COM 3".
 class PortItemDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -122,6 +126,8 @@ protected:
         const QString device = index.data(kDeviceRole).toString();
         if (!device.isEmpty())
             option->text += QStringLiteral("    ") + device;
+        if (index.data(kNoDeviceRole).toBool())
+            option->palette.setBrush(QPalette::Text, option->palette.brush(QPalette::Disabled, QPalette::Text));
     }
 };
 
@@ -174,6 +180,7 @@ LinkView::LinkView(ControllerLink& link, LiveCommands& live, Dialogs& dialogs, c
     connect(&link_, &ControllerLink::openFailed, this, [this] { reportOpenFailure(link_.comPort()); });
     connect(schedule_.portSelector, &QComboBox::activated, this, &LinkView::Combo_PortNumChange);
     schedule_.portSelector->setItemDelegate(new PortItemDelegate(schedule_.portSelector));
+    connect(schedule_.portSelector, &QComboBox::currentIndexChanged, this, &LinkView::showChosenPortTip);
     deviceWatch_ = new QTimer(this);
     deviceWatch_->setInterval(kDeviceWatchMs);
     connect(deviceWatch_, &QTimer::timeout, this, &LinkView::refreshPortList);
@@ -252,7 +259,8 @@ void LinkView::showPortDevices()
             if (d.path == path)
                 label = d.label();
         combo->setItemData(i, path.isEmpty() ? kNoDeviceText : label, Qt::ToolTipRole);
-        combo->setItemData(i, path.isEmpty() ? QString() : label, kDeviceRole);
+        combo->setItemData(i, path.isEmpty() ? QStringLiteral("(%1)").arg(kNoDeviceText) : label, kDeviceRole);
+        combo->setItemData(i, path.isEmpty(), kNoDeviceRole);
     }
     if (combo->count() > kTypedDeviceIndex)
         combo->setItemData(kTypedDeviceIndex,
@@ -260,6 +268,15 @@ void LinkView::showPortDevices()
                            Qt::ToolTipRole);
     // The opened list is as wide as its longest line.
     combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
+    showChosenPortTip();
+}
+
+void LinkView::showChosenPortTip()
+{
+    QComboBox* combo = schedule_.portSelector;
+    const int i = combo->currentIndex();
+    if (i >= 0 && i < kComPorts)
+        combo->setToolTip(combo->itemData(i, Qt::ToolTipRole).toString());
 }
 
 void LinkView::refreshPortList()

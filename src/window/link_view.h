@@ -106,6 +106,8 @@ private:
     // Each item of Combo_PortNum says what is behind it: in the opened
     // list beside its number, and in its tooltip.
     void showPortDevices();
+    // The closed selector's tooltip says what is behind the chosen number.
+    void showChosenPortTip();
     // Asks for a device path and puts it on a free COM number.
     void chooseTypedDevice();
     void setLogbookButtonsEnabled(bool on);

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QIcon>
 #include <QTabWidget>
 #include <QTimer>
@@ -9,11 +10,14 @@
 #include <memory>
 
 #include "window/main_window.h"
+#include "core/text.h"
 #include "window/file_actions.h"
 #include "protocol/controller_link.h"
 #include "app/demo_controller.h"
 #include "window/link_view.h"
+#include "app/instance_handover.h"
 #include "app/program_start.h"
+#include "record/service_record.h"
 #include "sim/in_process_port.h"
 
 namespace {
@@ -39,6 +43,13 @@ void scheduleScreenshot(lumivox::TVirelta& window)
     });
     QTimer::singleShot(4000, &window, [&window, out] {
         window.grab().save(out);
+        // What the picture shows, for scripts that check it: the title and
+        // the motor names.
+        std::string shown = lumivox::terminalBytes(window.windowTitle()).toStdString();
+        for (const auto& name : window.model().MotorNamen)
+            shown += "\n" + lumivox::terminalBytes(lumivox::fromWindows1252(name)).toStdString();
+        std::printf("%s\n", shown.c_str());
+        std::fflush(stdout);
         QApplication::quit();
     });
 }
@@ -65,11 +76,20 @@ public:
     }
 };
 
+const QCommandLineOption kNewWindowOption(
+    QStringLiteral("neues-fenster"),
+    QStringLiteral("Öffnet DATEI in einem neuen Fenster, auch wenn Lumivox schon geöffnet ist."));
+
 void describeOptions(QCommandLineParser& parser, const QCommandLineOption& demo)
 {
     parser.setApplicationDescription(
-        QStringLiteral("Virelta-Rollladen-, Wintergarten- und Sonnenschutzsteuerungen einrichten und überwachen."));
+        QStringLiteral("Virelta-Rollladen-, Wintergarten- und Sonnenschutzsteuerungen einrichten und überwachen.\n\n"
+                       "Mit DATEI lädt Lumivox diese Einstellungsdatei. Ist schon ein Lumivox-Fenster geöffnet, "
+                       "öffnet es die Datei, und kein zweites Fenster entsteht."));
     parser.addOption(demo);
+    parser.addOption(kNewWindowOption);
+    parser.addPositionalArgument(QStringLiteral("DATEI"), QStringLiteral("Eine Einstellungsdatei (.vsz)."),
+                                 QStringLiteral("[DATEI.vsz]"));
 }
 
 // --help and --version answer without a display; only they are looked at
@@ -102,6 +122,7 @@ bool startSimulatorProcess(lumivox::DemoController& demo)
 
 int main(int argc, char** argv)
 {
+    lumivox::quietQtMessages();
     const QCommandLineOption demoOption(
         QStringLiteral("demo"), QStringLiteral("Startet eine simulierte Steuerung und verbindet COM 1 mit ihr."));
     if (asksHelpOrVersion(argc, argv)) {
@@ -119,6 +140,17 @@ int main(int argc, char** argv)
     describeOptions(parser, demoOption);
     if (auto exitCode = lumivox::readCommandLine(parser, app.arguments()))
         return *exitCode;
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return lumivox::wrongUsage(parser, QStringLiteral("nur eine Datei, nicht %1").arg(files.size()));
+    const QString file = files.isEmpty() ? QString() : QFileInfo(files.first()).absoluteFilePath();
+    const bool demoMode = parser.isSet(demoOption);
+    // A window of this user may be open already: it takes the file, and no
+    // second window fights it for the port. The demo has its own controller.
+    const bool ownWindow = parser.isSet(kNewWindowOption) || demoMode;
+    const QString handoverName = lumivox::handoverName(lumivox::dataFolder());
+    if (!file.isEmpty() && !ownWindow && lumivox::InstanceHandover::handOver(handoverName, file))
+        return 0;
     QApplication::setStyle(QStringLiteral("Fusion"));
 #ifdef Q_OS_WIN
     // The Windows package carries no SVG plugin.
@@ -133,7 +165,6 @@ int main(int argc, char** argv)
     // engine inside the program.
     lumivox::DemoController demo;
     std::unique_ptr<lumivox::InProcessController> inProcess;
-    const bool demoMode = parser.isSet(demoOption);
     if (demoMode && !startSimulatorProcess(demo)) {
         inProcess = std::make_unique<lumivox::InProcessController>();
         lumivox::LinkView::portFactory() = [controller = inProcess.get()] {
@@ -154,7 +185,18 @@ int main(int argc, char** argv)
     QuitAfterFirstPaint benchExit;
     if (qEnvironmentVariableIsSet("LUMIVOX_BENCH_EXIT_AFTER_SHOW"))
         window.installEventFilter(&benchExit);
+    lumivox::InstanceHandover handover(handoverName);
+    if (!ownWindow)
+        handover.listen();
+    QObject::connect(&handover, &lumivox::InstanceHandover::fileRequested, &window, [&window](const QString& path) {
+        window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window.raise();
+        window.activateWindow();
+        window.openSettingsFile(path);
+    });
     window.show();
+    if (!file.isEmpty())
+        QTimer::singleShot(0, &window, [&window, file] { window.openSettingsFile(file); });
     scheduleScreenshot(window);
     return app.exec();
 }

@@ -172,6 +172,9 @@ void TVirelta::wireHistory()
         history_->record(QStringLiteral("Datei laden: %1").arg(QFileInfo(path).fileName()));
     });
     connect(record_.get(), &ServiceRecordView::compareRequested, comparisons_.get(), &Comparisons::withSnapshot);
+    preview_->setControllerSettings([this] { return history_->controllerSettings(); });
+    connect(transfers_.get(), &SettingsTransferView::compareBeforeUpload, comparisons_.get(),
+            &Comparisons::withController);
     report_ = std::make_unique<ReportActions>(ReportActions::Window{
         .image = model_,
         .link = *controller_,
@@ -182,6 +185,19 @@ void TVirelta::wireHistory()
             return transfers_->origin().source == SettingsTransferView::Source::Download ? readAt_ : QString();
         },
     });
+}
+
+bool TVirelta::openSettingsFile(const QString& path)
+{
+    // The pages are locked while a transfer runs; a file from elsewhere (the
+    // record's window, the desktop) would slip past that lock.
+    const LinkState& state = controller_->state();
+    if (state.DownloadActive || state.UploadActive) {
+        dialogs_->information(QStringLiteral("Während einer Übertragung wird nichts geladen. Bitte warten Sie, "
+                                             "bis sie beendet ist."));
+        return false;
+    }
+    return files_->loadFile(path);
 }
 
 void TVirelta::showWholeImage()
@@ -301,14 +317,7 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     connect(transfers_.get(), &SettingsTransferView::uploaded, record_.get(), &ServiceRecordView::keepUpload);
     connect(record_.get(), &ServiceRecordView::siteChanged, this, &TVirelta::showSite);
     connect(record_.get(), &ServiceRecordView::openRequested, this, [this](const QString& path, const QString& site) {
-        // The pages are locked while a transfer runs; the record's window is not.
-        const LinkState& state = controller_->state();
-        if (state.DownloadActive || state.UploadActive) {
-            dialogs_->information(QStringLiteral("Während einer Übertragung wird nichts geladen. Bitte warten Sie, "
-                                                 "bis sie beendet ist."));
-            return;
-        }
-        if (files_->loadFile(path))
+        if (openSettingsFile(path))
             record_->setSite(site);
     });
     wireHistory();

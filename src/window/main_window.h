@@ -53,6 +53,11 @@ public:
     explicit TVirelta(Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
     ~TVirelta() override;
 
+    // A settings file opened from outside the pages (the record's window,
+    // the desktop), through the load's usual questions; refused while a
+    // transfer runs. True when it was loaded.
+    bool openSettingsFile(const QString& path);
+
     SettingsImage& model() { return model_; }
     const SettingsImage& model() const { return model_; }
     Dialogs& dialogs() { return *dialogs_; }

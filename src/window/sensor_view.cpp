@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QDateTime>
 #include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -47,19 +48,37 @@ SensorView::~SensorView()
     delete messwerte_.data();
 }
 
-sensors::ChartThresholds SensorView::thresholds() const
+sensors::ChartThresholds SensorView::thresholds(int motor) const
 {
-    const SettingsImage& image = image_;
-    const AutomationEditors& editors = editors_;
-    const int profile = image.BearbeitetesProfil;
+    const int profile = image_.BearbeitetesProfil;
     sensors::ChartThresholds t;
-    t.lines = sensors::thresholdLines(image, profile, [&editors](std::string_view prefix) {
-        const ListMaskEditor* editor = editors.editor(QString::fromLatin1(prefix.data(), qsizetype(prefix.size())));
-        return editor ? editor->maskMotor() : -1;
-    });
+    t.lines = sensors::thresholdLines(image_, profile, motor);
     t.source = QStringLiteral("Schwellen der eingeschalteten Automatiken, Profil %1")
                    .arg(QString::fromStdString(words::profile(profile)));
     return t;
+}
+
+int SensorView::pageMotor() const
+{
+    int first = -1;
+    for (std::string_view prefix : sensors::thresholdPrefixes()) {
+        const ListMaskEditor* editor = editors_.editor(QString::fromLatin1(prefix.data(), qsizetype(prefix.size())));
+        if (!editor)
+            continue;
+        if (editor->group() && editor->group()->isVisibleTo(window_))
+            return editor->maskMotor();
+        if (first < 0)
+            first = editor->maskMotor();
+    }
+    return std::max(first, 0);
+}
+
+QStringList SensorView::motorNames() const
+{
+    QStringList names;
+    for (int m = 0; m < kMotors; ++m)
+        names << QString::fromStdString(words::motor(image_, m));
+    return names;
 }
 
 void SensorView::MesswerteClick()
@@ -67,7 +86,10 @@ void SensorView::MesswerteClick()
     if (!messwerte_) {
         // A window of its own beside the main window, which still ends the
         // program when it is closed.
-        messwerte_ = new sensors::SensorWindow(recording_, dialogs_, [this] { return thresholds(); }, window_);
+        const sensors::ThresholdSource source{.motorNames = [this] { return motorNames(); },
+                                              .pageMotor = [this] { return pageMotor(); },
+                                              .lines = [this](int motor) { return thresholds(motor); }};
+        messwerte_ = new sensors::SensorWindow(recording_, dialogs_, source, window_);
         messwerte_->setAttribute(Qt::WA_QuitOnClose, false);
     }
     messwerte_->show();

@@ -2,7 +2,8 @@
 // Joins the recording of the live values to the window: every "skd" reply
 // is kept with its time, the button in the header and a click on the status
 // bar's live panels open the window "Messwerte", and its threshold lines
-// come from the records the automation editors show.
+// come from the records of the motor chosen there (at first the motor the
+// page shown selects) in the edited profile.
 
 #include <QObject>
 #include <QPointer>
@@ -40,9 +41,12 @@ public:
     sensors::Recording& recording() { return recording_; }
     // nullptr until first opened.
     sensors::SensorWindow* messwerte() const { return messwerte_; }
-    // The lines of the automatics that are on, each from its editor's mask
-    // motor in the edited profile.
-    sensors::ChartThresholds thresholds() const;
+    // The lines of one motor's automatics that are on, in the edited profile.
+    sensors::ChartThresholds thresholds(int motor) const;
+    // The motor a page selects: the mask's of the threshold editor on the
+    // page shown, else the shading editor's.
+    int pageMotor() const;
+    QStringList motorNames() const;
 
 public slots:
     // Shows the window (raised when it is open already).

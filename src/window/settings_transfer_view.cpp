@@ -1,5 +1,7 @@
 #include "window/settings_transfer_view.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -63,6 +65,7 @@ SettingsTransferView::SettingsTransferView(ControllerLink& link, PageContext& co
     comparisonRead_.setTarget(&comparisonImage_);
     watch_.follow(link_);
     controls_ = new TransferControls(context_, schedule_.face().progress, QStringLiteral("Abbrechen_Button"), watch_);
+    placeCancelButton();
     wireButtons();
     wireDownload();
     wireUpload();
@@ -71,6 +74,25 @@ SettingsTransferView::SettingsTransferView(ControllerLink& link, PageContext& co
 }
 
 SettingsTransferView::~SettingsTransferView() = default;
+
+void SettingsTransferView::placeCancelButton()
+{
+    // Beside the bar, "Abbrechen" would widen the port group and so the
+    // window while a transfer runs. It takes the room kept for the line's
+    // failure text instead: a failing line ends the transfer, so the two
+    // never show at once.
+    QLabel* failure = schedule_.face().lineFailure;
+    QPushButton* cancel = controls_->cancelButton();
+    auto* grid = failure && failure->parentWidget() ? qobject_cast<QGridLayout*>(failure->parentWidget()->layout())
+                                                    : nullptr;
+    QWidget* row = cancel->parentWidget();
+    if (!grid || !row || !row->layout())
+        return;
+    row->layout()->removeWidget(cancel);
+    int line = 0, column = 0, lines = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(failure), &line, &column, &lines, &columns);
+    grid->addWidget(cancel, line, column);
+}
 
 void SettingsTransferView::wireButtons()
 {
@@ -261,22 +283,38 @@ void SettingsTransferView::Send_ButtonClick()
         break;
     }
     // One click must not replace a controller's settings with ones that
-    // were never its own: say what would be sent, and let "Nein" stand.
-    if (const QString why = notReadFromController(); !why.isEmpty()) {
-        const DeviceFeatures& f = link_.features();
-        const UploadPreview preview = previewUpload(context_.image(), f);
-        const QString question =
-            QStringLiteral("Die Einstellungen im PC wurden nicht von dieser Steuerung gelesen: %1.\n\n"
-                           "\"PC --> Steuerung\" sendet %2 Datensätze an die Steuerung %3 und ersetzt dort "
-                           "deren Einstellungen. Was gesendet wird, zeigen die Details (wie \"Was wird "
-                           "gesendet?\").\n\nTrotzdem senden?")
-                .arg(why)
-                .arg(preview.records)
-                .arg(fromWindows1252(f.Identity).trimmed());
-        if (!context_.dialogs().confirm(question, QString::fromStdString(describe(preview))))
-            return;
-    }
+    // were never its own.
+    if (const QString why = notReadFromController(); !why.isEmpty() && !replaceConfirmed(why))
+        return;
     upload_.start();
+}
+
+bool SettingsTransferView::replaceConfirmed(const QString& why)
+{
+    const DeviceFeatures& f = link_.features();
+    const UploadPreview preview = previewUpload(context_.image(), f);
+    SettingsImage everything = context_.image();
+    everything.markAllChanged();
+    const bool whole = previewUpload(everything, f).records == preview.records;
+    const QString motors = f.MotorCount == 1 ? QStringLiteral("des Motors")
+                                             : QStringLiteral("aller %1 Motoren").arg(f.MotorCount);
+    const QString replaced =
+        whole ? QStringLiteral("alle Einstellungen: Schaltzeiten %1, Automatiken, Parameter").arg(motors)
+              : QStringLiteral("die geänderten Schaltzeiten und Automatiken sowie alle Motor-Namen, das "
+                               "Alarm-Setup und die Parameter");
+    const QString question =
+        QStringLiteral("Die Einstellungen im PC wurden nicht von dieser Steuerung gelesen: %1.\n\n"
+                       "\"PC --> Steuerung\" überschreibt in der Steuerung %2 %3. Was gesendet wird, zeigen "
+                       "die Details.\n\n\"Erst lesen\" liest die Steuerung und zeigt ihre Einstellungen neben "
+                       "denen im PC; die Einstellungen im PC bleiben dabei, wie sie sind.")
+            .arg(why, fromWindows1252(f.Identity).trimmed(), replaced);
+    enum Answer { Overwrite, Cancel, ReadFirst };
+    const int answer = context_.dialogs().askChoice(
+        question, {QStringLiteral("Überschreiben"), QStringLiteral("Abbrechen"), QStringLiteral("Erst lesen")}, Cancel,
+        QString::fromStdString(describe(preview)));
+    if (answer == ReadFirst)
+        emit compareBeforeUpload();
+    return answer == Overwrite;
 }
 
 void SettingsTransferView::showFrame(const wire::FrameResult& r)

@@ -73,8 +73,12 @@ signals:
     void uploaded(bool complete);
     // readForComparison read every record.
     void controllerRead(const SettingsImage& settings);
+    // The upload's question was answered "Erst lesen": compare the window's
+    // settings with the controller's before anything is sent.
+    void compareBeforeUpload();
 
 private:
+    void placeCancelButton();
     void wireButtons();
     void wireDownload();
     void wireUpload();
@@ -86,6 +90,9 @@ private:
     // download; a page that is not built yet is left out.
     void refreshPages();
     void showAlarm(int motor);
+    // Asks before settings never read from this controller replace its
+    // own; true to send.
+    bool replaceConfirmed(const QString& why);
     // A message about the end of a transfer, once the frame that ended it
     // has been handled.
     void tell(void (Dialogs::*how)(const QString&), const QString& text);

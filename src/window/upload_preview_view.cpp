@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/text.h"
+#include "file/settings_diff.h"
 #include "protocol/controller_link.h"
 #include "session/upload_preview.h"
 
@@ -46,8 +47,11 @@ void UploadPreviewView::Vorschau_ButtonClick()
         // send depends on the controller's kind, known from its identity.
         text = QStringLiteral("Keine Verbindung zur Steuerung: es wird nichts gesendet.");
     } else {
+        UploadPreview preview = previewUpload(image_, link_.features());
+        const SettingsImage* controller = controllerSettings_ ? controllerSettings_() : nullptr;
+        preview.unchanged = controller && compareSettings(*controller, image_).empty();
         text = QStringLiteral("Steuerung: ") + fromWindows1252(link_.features().Identity).trimmed() +
-               QStringLiteral("\n") + QString::fromStdString(describe(previewUpload(image_, link_.features())));
+               QStringLiteral("\n") + QString::fromStdString(describe(preview));
     }
     text_->setPlainText(text);
     dialog_->show();

@@ -3,6 +3,7 @@
 // next upload would send, from the upload's own plan. It sends nothing.
 
 #include <QObject>
+#include <functional>
 
 class QDialog;
 class QPlainTextEdit;
@@ -22,6 +23,10 @@ public:
                       QWidget* dialogParent);
 
     QDialog* dialog() const { return dialog_; }
+    // The controller's settings where they are known (read from it or
+    // acknowledged by it), else null: against them the preview tells
+    // whether anything was changed at all.
+    void setControllerSettings(std::function<const SettingsImage*()> settings) { controllerSettings_ = std::move(settings); }
 
 public slots:
     void Vorschau_ButtonClick();
@@ -32,6 +37,7 @@ private:
     QWidget* dialogParent_;
     QDialog* dialog_ = nullptr;
     QPlainTextEdit* text_ = nullptr;
+    std::function<const SettingsImage*()> controllerSettings_;
 };
 
 }  // namespace lumivox

@@ -6,10 +6,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
+#include <array>
 
 #include "automation/automation_editors.h"
 #include "automation/parameter_page.h"
+#include "core/text.h"
 #include "window/file_actions.h"
 #include "file/settings_io.h"
 #include "widgets/dialogs.h"
@@ -142,4 +146,51 @@ TEST_F(ParameterPageTest, SavedMasksComeFromTheCheckBoxesAsNormalizeWritesThem)
     QFile a(fromWindow), b(normalized);
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), b.readAll());
+}
+
+// The motor names under the alarm lists and beside group 1: whole where there
+// is room, else without their middle, so two awnings that share a beginning
+// stay apart; the tooltip holds the whole name, and no name covers another
+// control or leaves its group.
+TEST_F(ParameterPageTest, MotorNamesStayWholeOrApart)
+{
+    const std::array<const char*, 8> names = {"Wohnzimmer", "Markise S\xFC" "d", "Markise West", "K\xFC" "che",
+                                              "WWWWWWWWWWWW", "Schlafzimmer", "Bad", "WWWWWWWWWWWX"};
+    for (int m = 0; m < 8; ++m)
+        model.MotorNamen[m] = names[m];
+    enter();
+    auto* group = get<QWidget>(QStringLiteral("GroupBox_AlarmSetUp"));
+    std::vector<QRect> taken = {get(QStringLiteral("AlarmStatus"))->geometry(), get(QStringLiteral("Label31"))->geometry()};
+    for (int m = 1; m <= 8; ++m)
+        taken.push_back(get(QStringLiteral("AS_%1").arg(m))->geometry());
+    QStringList alarmShown, groupShown;
+    for (int m = 0; m < 8; ++m) {
+        SCOPED_TRACE(names[m]);
+        const QString name = fromWindows1252(model.MotorNamen[m]);
+        auto* label = get<ElidedLabel>(QStringLiteral("AS_%1_Label").arg(m + 1));
+        auto* box = get<QCheckBox>(QStringLiteral("CheckBox%1").arg(m + 1));
+        EXPECT_EQ(label->toolTip(), name);
+        EXPECT_EQ(box->toolTip(), name);
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const int room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width();
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), room);   // a check box cuts, it does not elide
+        EXPECT_TRUE(box->parentWidget()->rect().contains(box->geometry()));
+        alarmShown << label->shownText();
+        groupShown << box->text();
+        if (!name.startsWith(QStringLiteral("WWW"))) {
+            EXPECT_EQ(alarmShown.last(), name);
+            EXPECT_EQ(groupShown.last(), name);
+        }
+        EXPECT_TRUE(group->rect().contains(label->geometry()));
+        for (const QRect& other : taken)
+            EXPECT_FALSE(label->geometry().intersects(other)) << "AS_" << m + 1 << "_Label";
+        taken.push_back(label->geometry());
+    }
+    // Twelve wide letters lose their middle and keep both ends.
+    for (const QStringList& shown : {alarmShown, groupShown}) {
+        EXPECT_NE(shown[1], shown[2]);
+        EXPECT_NE(shown[4], shown[7]);
+        EXPECT_TRUE(shown[7].endsWith(QLatin1Char('X'))) << qPrintable(shown[7]);
+    }
 }

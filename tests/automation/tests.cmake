@@ -5,5 +5,6 @@ list(APPEND DOMAIN_TEST_SOURCES
 )
 list(APPEND GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/automation_editors_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/manual_page_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/parameter_page_test.cpp
 )

@@ -220,6 +220,10 @@ TEST_F(Help, EveryTopicOfTheShippedFileComesToTheTop)
 
 TEST_F(Help, EveryHelpButtonIsWiredAndLooksAlike)
 {
+    // The window "Messwerte" is built, with its "?", when it is first opened.
+    auto* measurements = window.findChild<QAbstractButton*>(QStringLiteral("Messwerte_Button"));
+    ASSERT_NE(measurements, nullptr);
+    measurements->click();
     for (const HelpTopic& t : helpTopics()) {
         const QString name = QString::fromLatin1(t.button);
         const auto buttons = window.findChildren<QAbstractButton*>(name);

@@ -60,8 +60,30 @@ TEST(SerialDevices, ANumberWithoutADeviceFailsToOpenAndSaysSo)
     link.setComDevice(16, QString());   // the override is empty too
     qunsetenv("LUMIVOX_COM16");
     EXPECT_FALSE(link.openComPort(16));
-    EXPECT_EQ(link.openError(), QStringLiteral("Das System meldet keine serielle Schnittstelle zu dieser Nummer."));
+    EXPECT_EQ(link.openError(), QStringLiteral("Das System meldet keine serielle Schnittstelle zu dieser Nummer. "
+                                               "Stecken Sie den USB-Adapter ein und w\u00e4hlen Sie die Nummer, "
+                                               "hinter der er steht."));
     EXPECT_FALSE(link.port().isOpen());
+}
+
+// What is no serial port at all is named so, in German, with its path;
+// never the system's English words ("Inappropriate ioctl for device").
+TEST(SerialDevices, APathThatIsNoSerialPortSaysSoInGerman)
+{
+    const struct {
+        const char* device;
+        const char* said;
+    } cases[] = {
+        {"/etc/passwd", "/etc/passwd ist keine serielle Schnittstelle"},
+        {"/dev/null", "/dev/null ist keine serielle Schnittstelle"},
+        {"/etc", "/etc ist ein Ordner, keine serielle Schnittstelle"},
+    };
+    for (const auto& c : cases) {
+        SerialLinePort port;
+        EXPECT_FALSE(port.open(QString::fromLatin1(c.device))) << c.device;
+        EXPECT_TRUE(port.errorText().contains(QString::fromUtf8(c.said))) << port.errorText().toStdString();
+        EXPECT_FALSE(port.errorText().contains(QStringLiteral("ioctl"))) << port.errorText().toStdString();
+    }
 }
 
 // The controller stops our output with XOFF during an upload; any byte it

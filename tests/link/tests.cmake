@@ -19,6 +19,7 @@ list(APPEND LINK_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/status_probe_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/serial_port_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/serial_adapter_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/port_lock_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/logbook_end_to_end_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/transfer_watch_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/upload_preview_test.cpp
@@ -26,6 +27,9 @@ list(APPEND LINK_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/cli_transfer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../../src/cli/transfer_commands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../../src/cli/history_command.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cli_ports_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../../src/cli/ports_command.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/system_error_text_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/live_commands_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_port_test.cpp
 )
@@ -37,6 +41,9 @@ list(APPEND UNIX_ONLY_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/end_to_end_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/serial_port_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/serial_adapter_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/port_lock_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/logbook_end_to_end_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cli_transfer_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cli_ports_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/system_error_text_test.cpp
 )

@@ -38,6 +38,8 @@ TEST(UploadPreview, TheDryRunListsExactlyWhatTheSimulatedControllerReceives)
     } cases[] = {
         {"nothing edited", virelta_sim::Kind::Conservatory, 8, 8, [](SettingsImage&) {},
          "Heizung, Standard, Motor 1 \"Motor 1\": AUS, Tag / Nacht Tag"},
+        {"nothing edited: a closing record is named so", virelta_sim::Kind::Conservatory, 8, 8,
+         [](SettingsImage&) {}, "Gruppe -, Funktion -  (letzter des Blocks)\n"},
         {"one switching time", virelta_sim::Kind::Conservatory, 8, 8,
          [](SettingsImage& s) { s.Schaltzeit[1][1][2] = {1, 421, 39, 5, 2, 1}; },
          "Di, Motor 2 \"Motor 2\", Nr. 3: 07:00 \u2193, Schaltdauer 40s, Gruppe Mo - Fr, Funktion Zufall"},
@@ -53,7 +55,7 @@ TEST(UploadPreview, TheDryRunListsExactlyWhatTheSimulatedControllerReceives)
          "\nOffset Au\u00dfentemperatur: 1 Datensatz, 10 Zeichen, immer gesendet\n  Offset Au\u00dfentemperatur "},
         {"a settings file loaded: everything", virelta_sim::Kind::Plain, 2, 4,
          [](SettingsImage& s) { s.markAllChanged(); },
-         "So, Motor 2 \"Motor 2\", Nr. 4: keine Zeit, Schaltdauer 40s, Gruppe -, Funktion -  (Abschluss)"},
+         "So, Motor 2 \"Motor 2\", Nr. 4: keine Zeit, Schaltdauer 40s, Gruppe -, Funktion -\n"},
     };
     for (const auto& c : cases) {
         virelta_sim::Config config;
@@ -123,7 +125,7 @@ TEST(UploadPreview, TheCommandLineDryRunAsksTheControllerWhatItIsAndSendsNothing
          "9 Bl\xc3\xb6" "cke, 37 Datens\xc3\xa4tze"},
         {{QStringLiteral("--dry-run"), QStringLiteral("--port"), sim.path, QStringLiteral("--in"), file}, 0,
          "  So, Motor 2 \"K\xc3\xbc" "che\", Nr. 2: 21:00 \xe2\x86\x93, Schaltdauer 40s, Gruppe Sa - So, "
-         "Funktion Astro  (Abschluss)\n"},
+         "Funktion Astro\n"},
         {{QStringLiteral("--dry-run"), QStringLiteral("--port"), sim.path, file}, 64, ""},
         {{QStringLiteral("--dry-run"), QStringLiteral("--port"), sim.path, QStringLiteral("--in"),
           file + QStringLiteral(".none")},

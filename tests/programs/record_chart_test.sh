@@ -16,11 +16,16 @@ check() {  # check WHAT CONDITION
     fail=1
   fi
 }
-# Every line ended by CR LF is a whole reply: a time and sixteen fields.
+# Every line ended by CR LF is a whole reply: a time and fourteen fields,
+# the temperatures with a decimal comma; in a file of earlier versions
+# (tenths in columns of their own) sixteen whole numbers.
 whole_lines() {
   tail -n +2 "$1" | grep -c $'\r$'
 }
 broken_lines() {
+  tail -n +2 "$1" | grep $'\r$' | grep -cvE '^20[0-9-]{8}T[0-9:]{8}[+-][0-9]{2}:[0-9]{2};-?[0-9]*;(-?[0-9]+,[0-9])?(;-?[0-9]*){2};(-?[0-9]+,[0-9])?(;-?[0-9]*){9}'$'\r$'
+}
+broken_tenths_lines() {
   tail -n +2 "$1" | grep $'\r$' | grep -cvE '^20[0-9-]{8}T[0-9:]{8}[+-][0-9]{2}:[0-9]{2}(;-?[0-9]*){16}'$'\r$'
 }
 
@@ -33,6 +38,12 @@ for text in "Helligkeit (Sensorwert)" "Wind km/h" "Temperatur °C" "Feuchte %" "
             "Messwerte 01.06.2025, 14:00 – 14:14 Uhr" "14:05" "Motor 1 \"Küche\"" "Beschattung"; do
   check "the chart's PDF holds \"$text\"" 'grep -qF -- "$text" "$scratch/chart.txt"'
 done
+# The same replies as this version writes them draw the same chart.
+"$build/lumivox-cli" chart "$data/messwerte_dezimal.csv" "$scratch/dezimal.pdf" --settings "$data/varied.vsz" --motor 1 \
+  >"$scratch/out" 2>"$scratch/err"
+check "chart of the decimal recording exits 0" '[ $? -eq 0 ]'
+pdftotext -layout "$scratch/dezimal.pdf" "$scratch/dezimal.txt"
+check "both formats give the same chart" 'cmp -s "$scratch/chart.txt" "$scratch/dezimal.txt"'
 "$build/lumivox-cli" chart "$data/messwerte.csv" "$scratch/part.png" --from 2025-06-01T14:05 --to 2025-06-01T14:10 \
   >"$scratch/out" 2>"$scratch/err"
 check "chart --from --to writes a PNG" '[ $? -eq 0 ] && head -c 4 "$scratch/part.png" | grep -q PNG'
@@ -51,6 +62,8 @@ check "record --seconds 3 exits 0" '[ $? -eq 0 ] && [ ! -s "$scratch/out" ]'
 check "record says where it writes" 'grep -q "Aufzeichnung in $csv läuft" "$scratch/err"'
 check "record wrote a header and replies" 'head -n 1 "$csv" | grep -q "^.*Zeit;Helligkeit aktuell;" && [ "$(whole_lines "$csv")" -ge 2 ]'
 check "every line of the run is whole" '[ "$(broken_lines "$csv")" -eq 0 ]'
+check "the header gives each temperature one column" 'head -n 1 "$csv" | grep -q ";Innentemperatur;Innentemperatur Min. 24 h;" && ! grep -q Zehntel "$csv"'
+check "the temperatures have a decimal comma" '[ "$(tail -n +2 "$csv" | cut -d ";" -f 3,6 | grep -cE "^-?[0-9]+,[0-9];-?[0-9]+,[0-9]$")" -ge 1 ]'
 
 # A killed run: every line written before the kill is whole, and a second
 # run appends below them without a second header.
@@ -67,6 +80,15 @@ check "every line the killed run wrote is whole" '[ "$(broken_lines "$killed")" 
 check "a second run appends" '[ "$(whole_lines "$killed")" -gt "$before" ] && [ "$(grep -c "Zeit;" "$killed")" -eq 1 ]'
 "$build/lumivox-cli" chart "$killed" "$scratch/killed.pdf" >/dev/null 2>"$scratch/err"
 check "chart reads the killed and appended recording" '[ $? -eq 0 ] && [ -s "$scratch/killed.pdf" ]'
+
+# A file of an earlier version goes on in its own format.
+old=$scratch/alt.csv
+cp "$data/messwerte.csv" "$old"
+before=$(whole_lines "$old")
+"$build/lumivox-cli" record --port "$line" --out "$old" --seconds 2 >/dev/null 2>&1
+check "record appends to a file with tenths columns in its format" '[ "$(whole_lines "$old")" -gt "$before" ] && [ "$(broken_tenths_lines "$old")" -eq 0 ] && [ "$(grep -c "Zeit;" "$old")" -eq 1 ]'
+"$build/lumivox-cli" chart "$old" "$scratch/alt.pdf" >/dev/null 2>"$scratch/err"
+check "chart reads it" '[ $? -eq 0 ] && [ -s "$scratch/alt.pdf" ] && [ ! -s "$scratch/err" ]'
 
 # A file that cannot be written is named with the reason, before the port is opened.
 "$build/lumivox-cli" record --port /dev/null --out "$scratch/fehlt/run.csv" >/dev/null 2>"$scratch/err"

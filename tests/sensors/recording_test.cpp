@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "sensors/channels.h"
 #include "sensors/recording.h"
 
@@ -106,35 +108,73 @@ TEST(Channels, MissingSensorsAndImpossibleNumbersAreGaps)
         EXPECT_EQ(channelValue(c.channel, c.n), c.expected) << c.what;
 }
 
-// Brightness over time, one reply a second: 100, 200, 200, 100, a pause of
-// 20 s, 200, 200, 999 (sensor gone), 200, 100.
-Recording cloudyAfternoon()
+// Brightness replies (second, value) against a threshold of 150; 999 is a
+// lost sensor. A reply's value holds until the next one unless that comes
+// more than kGapMsecs later.
+using Replies = std::vector<std::pair<int64_t, int32_t>>;
+
+// One reply a second from first to last, all of one value.
+Replies steady(int32_t value, int64_t first, int64_t last)
 {
-    Recording r;
-    const std::pair<int64_t, int32_t> replies[] = {{0, 100},     {1000, 200},  {2000, 200},  {3000, 100},
-                                                   {23000, 200}, {24000, 200}, {25000, 999}, {26000, 200},
-                                                   {27000, 100}};
-    for (const auto& [t, v] : replies)
-        r.add(t, reply(v));
+    Replies r;
+    for (int64_t t = first; t <= last; ++t)
+        r.emplace_back(t, value);
     return r;
 }
 
-TEST(Crossings, CountEntriesAndTimeAboveWithoutBridgingGaps)
+Replies joined(std::initializer_list<Replies> parts)
 {
-    const Recording r = cloudyAfternoon();
-    // Only the rise at 1 s is seen from below; after the pause and after
-    // the lost sensor the state before is not known.
-    const Crossings above = crossings(r, Channel::BrightnessNow, 150, true, 0, 30000);
-    EXPECT_EQ(above.count, 1);
-    EXPECT_EQ(above.msecs, 2000 + 1000 + 1000);
+    Replies all;
+    for (const Replies& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
 
-    const Crossings below = crossings(r, Channel::BrightnessNow, 150, false, 0, 30000);
-    EXPECT_EQ(below.count, 2);   // at 3 s and at 27 s
-    EXPECT_EQ(below.msecs, 1000);
-
-    const Crossings window = crossings(r, Channel::BrightnessNow, 150, true, 2500, 30000);
-    EXPECT_EQ(window.count, 0);
-    EXPECT_EQ(window.msecs, 2000);
+TEST(Crossings, CountAndTimeAgree)
+{
+    constexpr int32_t kHigh = 200, kLow = 100, kLost = 999;
+    struct Case {
+        const char* what;
+        Replies replies;
+        bool above;
+        int64_t from, to;   // milliseconds
+        int count;
+        int64_t msecs;
+    };
+    const Case cases[] = {
+        {"a stay begun before the range, ending inside", joined({steady(kHigh, 0, 5), steady(kLow, 6, 10)}), true,
+         3000, 10000, 1, 3000},
+        {"the same, the range beginning between two replies", joined({steady(kHigh, 0, 5), steady(kLow, 6, 10)}),
+         true, 2500, 10000, 1, 3500},
+        {"beginning inside, running past the end", joined({steady(kLow, 0, 4), steady(kHigh, 5, 10)}), true, 0,
+         8000, 1, 3000},
+        {"above over the whole range", steady(kHigh, 0, 10), true, 2000, 8000, 1, 6000},
+        {"several crossings",
+         {{0, kLow}, {1, kHigh}, {2, kHigh}, {3, kLow}, {4, kHigh}, {5, kLow}, {6, kHigh}, {7, kHigh}, {8, kHigh},
+          {9, kLow}},
+         true, 0, 9000, 3, 6000},
+        {"falling below", {{0, kHigh}, {1, kLow}, {2, kLow}, {3, kHigh}}, false, 0, 3000, 1, 2000},
+        {"no crossing", steady(kLow, 0, 10), true, 0, 10000, 0, 0},
+        {"entered during a gap", joined({steady(kLow, 0, 1), steady(kHigh, 20, 22), steady(kLow, 23, 24)}), true, 0,
+         24000, 1, 3000},
+        {"one stay on both sides of a gap, its time without the gap",
+         joined({steady(kHigh, 0, 2), steady(kHigh, 20, 21), steady(kLow, 22, 22)}), true, 0, 22000, 1, 4000},
+        {"a lost sensor inside a stay", {{0, kHigh}, {1, kHigh}, {2, kLost}, {3, kHigh}, {4, kLow}}, true, 0, 4000, 1,
+         3000},
+        {"the reply before the range a gap away",
+         joined({steady(kHigh, 0, 0), steady(kHigh, 10, 11), steady(kLow, 12, 12)}), true, 5000, 20000, 1, 2000},
+        {"entering at the range's last instant", joined({steady(kLow, 0, 4), steady(kHigh, 5, 6)}), true, 0, 5000, 1,
+         0},
+        {"a range before every reply", steady(kHigh, 0, 10), true, -10000, -1000, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Recording r;
+        for (const auto& [t, v] : c.replies)
+            r.add(t * 1000, reply(v));
+        const Crossings got = crossings(r, Channel::BrightnessNow, 150, c.above, c.from, c.to);
+        EXPECT_EQ(got.count, c.count) << c.what;
+        EXPECT_EQ(got.msecs, c.msecs) << c.what;
+    }
 }
 
 }  // namespace

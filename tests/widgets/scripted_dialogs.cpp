@@ -12,6 +12,18 @@ bool ScriptedDialogs::askYesNo(const QString& text)
     return yes;
 }
 
+int ScriptedDialogs::askChoice(const QString& text, const QStringList& buttons, int safeButton, const QString& details)
+{
+    shown.push_back(text);
+    this->details.push_back(details);
+    buttonsOffered.push_back(buttons);
+    if (buttons_.empty())
+        return safeButton;
+    const qsizetype chosen = buttons.indexOf(buttons_.front());
+    buttons_.pop_front();
+    return chosen >= 0 ? static_cast<int>(chosen) : safeButton;
+}
+
 QString ScriptedDialogs::nextFileName()
 {
     if (fileNames_.empty())

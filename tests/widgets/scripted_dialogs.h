@@ -21,6 +21,11 @@ public:
         this->details.push_back(details);
         return askYesNo(text);
     }
+    // Answered by the caption given with setNextButton; without one, or
+    // with a caption the question does not offer, its safe button.
+    int askChoice(const QString& text, const QStringList& buttons, int safeButton,
+                  const QString& details = {}) override;
+    void setNextButton(const QString& caption) { buttons_.push_back(caption); }
     void information(const QString& text) override { shown.push_back(text); }
     void warning(const QString& text) override { shown.push_back(text); }
     void error(const QString& text) override { shown.push_back(text); }
@@ -43,6 +48,7 @@ public:
     QStringList filtersAsked;  // the filter of every file dialog, in order
     QStringList choicesAsked;  // the label of every chooseText(), in order
     QStringList choiceInitials;   // what each chooseText() offered first
+    QList<QStringList> buttonsOffered;   // the buttons of every askChoice(), in order
 
 private:
     // The next of the names given in advance; empty when none is left.
@@ -51,6 +57,7 @@ private:
     std::deque<bool> answers_;
     std::deque<QString> fileNames_;
     std::deque<QString> choices_;
+    std::deque<QString> buttons_;
 };
 
 }  // namespace lumivox

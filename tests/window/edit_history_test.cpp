@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -152,6 +153,43 @@ TEST_F(Undo, UndoingADownloadBringsBackTheUploadsQuestion)
     transfer("Read_Button_WS");   // no answer: "Nein"
     ASSERT_EQ(dialogs.shown.size(), shown + 1);
     EXPECT_TRUE(dialogs.shown.last().contains(QStringLiteral("Vorgabewerte")));
+}
+
+// Right after a complete download nothing was changed, and "Was wird
+// gesendet?" says so first, in words; the title names the controller read,
+// no longer the file loaded before. An edit ends "Keine Änderungen".
+TEST_F(Undo, AfterADownloadThePreviewSaysNothingChangedAndTheTitleNamesTheController)
+{
+    make();
+    dialogs.setNextFileName(dir.filePath(QStringLiteral("vorher.vsz")));
+    window->files().SaveToDisk_ButtonClick();
+    ASSERT_TRUE(window->files().loadFile(dir.filePath(QStringLiteral("vorher.vsz"))));
+    ASSERT_TRUE(window->windowTitle().contains(QStringLiteral("vorher.vsz")));
+    dialogs.setNextChoice(QStringLiteral("Testanlage"));
+    transfer("Send_Button_WS");
+    EXPECT_FALSE(window->windowTitle().contains(QStringLiteral("vorher.vsz"))) << window->windowTitle().toStdString();
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral(" - VWS 880 W 8 8STG, gelesen ")))
+        << window->windowTitle().toStdString();
+
+    const auto preview = [this] {
+        click("Vorschau_Button");
+        auto* text = window->findChild<QPlainTextEdit*>(QStringLiteral("Vorschau_Text"));
+        return text ? text->toPlainText() : QString();
+    };
+    const QString unchanged = preview();
+    EXPECT_TRUE(unchanged.startsWith(QStringLiteral("Steuerung: VWS 880 W 8 8STG\nKeine Änderungen: ")))
+        << unchanged.toStdString();
+    EXPECT_FALSE(unchanged.contains(QStringLiteral("Abschluss")));
+    EXPECT_TRUE(unchanged.contains(QStringLiteral("(letzter des Blocks)")));
+
+    window->model().Beschattung[0][2].Temperatur += 1;
+    window->model().Beschattung[0][2].Geaendert = 1;
+    EXPECT_FALSE(preview().contains(QStringLiteral("Keine Änderungen")));
+    // A parameter carries no flag, yet it differs from the controller's.
+    window->model().Beschattung[0][2].Temperatur -= 1;
+    window->model().Beschattung[0][2].Geaendert = 0;
+    window->model().Parameter.OffsetAussentemperatur += 1;
+    EXPECT_FALSE(preview().contains(QStringLiteral("Keine Änderungen")));
 }
 
 TEST_F(Undo, TakingOverOneRowChangesExactlyThatField)

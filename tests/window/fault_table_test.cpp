@@ -162,7 +162,7 @@ struct FaultTable : lumivox::testing::SimWindow, ::testing::WithParamInterface<R
         case Phase::Idle: break;
         case Phase::Download: window->transfers().Read_ButtonClick(); break;
         case Phase::Upload:
-            dialogs.setNextAnswer(true);   // the start-up settings go, as asked
+            dialogs.setNextButton(QStringLiteral("Überschreiben"));   // the start-up settings go, as asked
             window->transfers().Send_ButtonClick();
             break;
         case Phase::LogbookRead: window->logbook().Logbuch_AnfangClick(); break;

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -45,6 +46,26 @@ struct LinkWindow : lumivox::testing::SimWindow {
         return QStringLiteral("<missing %1>").arg(QString::fromLatin1(name));
     }
 };
+
+// The port selector's item as its opened list draws it (the delegate's
+// protected style option, reached through a pointer to the member).
+struct PortListDelegate : QStyledItemDelegate {
+    using QStyledItemDelegate::initStyleOption;
+};
+
+QStyleOptionViewItem openedListItem(QComboBox* combo, int row)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(combo->view());
+    auto* delegate = qobject_cast<QStyledItemDelegate*>(combo->view()->itemDelegate());
+    EXPECT_NE(delegate, nullptr);
+    if (delegate) {
+        void (QStyledItemDelegate::*init)(QStyleOptionViewItem*, const QModelIndex&) const =
+            &PortListDelegate::initStyleOption;
+        (delegate->*init)(&option, combo->model()->index(row, 0));
+    }
+    return option;
+}
 
 }  // namespace
 
@@ -286,14 +307,52 @@ TEST_F(LinkWindow, EveryPortItemSaysWhatIsBehindIt)
     ASSERT_EQ(combo->count(), 17);
     const QString adapter = QStringLiteral("FT232R USB UART, FTDI, 0403:6001, Nr. A10K3XQ \u2013 /dev/ttyUSB0");
     const QString expected[] = {adapter, QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/pts/three")};
+    const QPalette palette = combo->view()->palette();
+    const QColor greyed = palette.color(QPalette::Disabled, QPalette::Text);
+    ASSERT_NE(palette.color(QPalette::Active, QPalette::Text), greyed);
     for (int i = 0; i < 16; ++i) {
         const QString device = i < 3 ? expected[i] : QStringLiteral("kein Ger\u00e4t");
         EXPECT_EQ(combo->itemText(i), QStringLiteral("COM %1").arg(i + 1));
         EXPECT_EQ(combo->itemData(i, Qt::ToolTipRole).toString(), device) << i;
-        // The opened list shows it beside the number.
-        EXPECT_EQ(combo->itemData(i, Qt::UserRole + 1).toString(), i < 3 ? device : QString()) << i;
+        // The opened list shows it beside the number, a number without a
+        // device greyed.
+        const QStyleOptionViewItem shown = openedListItem(combo, i);
+        const QString beside = i < 3 ? device : QStringLiteral("(%1)").arg(device);
+        EXPECT_EQ(shown.text, QStringLiteral("COM %1    %2").arg(i + 1).arg(beside)) << i;
+        EXPECT_EQ(shown.palette.color(QPalette::Active, QPalette::Text) == greyed, i >= 3) << i;
     }
-    EXPECT_EQ(combo->itemText(16), QStringLiteral("Ger\u00e4t eingeben\u2026"));
+    EXPECT_EQ(openedListItem(combo, 16).text, QStringLiteral("Ger\u00e4t eingeben\u2026"));
+    // The closed selector's tooltip: what is behind the chosen number.
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(combo->toolTip(), adapter);
+}
+
+TEST_F(LinkWindow, ANumberWithoutADeviceIsChosenAsAnyAndSaysWhatToDo)
+{
+    SKIP_ON_WINDOWS();   // there every number has its port
+    lumivox::testing::FakeSerialDevices fake;
+    // Not there: the window's real serial port opens no real device.
+    fake.devices = {{.path = dir.filePath(QStringLiteral("ttyUSB0")), .description = QStringLiteral("FT232R USB UART"),
+                     .manufacturer = QStringLiteral("FTDI"), .serialNumber = QStringLiteral("A10K3XQ"),
+                     .vendorId = 0x0403, .productId = 0x6001}};
+    openWith(serialLine);
+    stopTimers();
+    window->FormActivate();
+    dialogs.shown.clear();   // COM 1's adapter is not there
+    auto* combo = find<QComboBox>("Combo_PortNum");
+    EXPECT_EQ(combo->toolTip(), fake.devices[0].label());
+
+    // Greyed, yet not disabled: an adapter may be about to be plugged in.
+    EXPECT_TRUE(combo->model()->index(4, 0).flags().testFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+    combo->setCurrentIndex(4);
+    emit combo->activated(4);
+    EXPECT_EQ(link().comPort(), 5);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("COM 5"));
+    EXPECT_EQ(combo->toolTip(), QStringLiteral("kein Ger\u00e4t"));
+    EXPECT_EQ(dialogs.shown,
+              QStringList{QStringLiteral("COM 5 (kein Ger\u00e4t): Das System meldet keine serielle Schnittstelle zu "
+                                         "dieser Nummer. Stecken Sie den USB-Adapter ein und w\u00e4hlen Sie die "
+                                         "Nummer, hinter der er steht.")});
 }
 
 TEST_F(LinkWindow, ATypedDevicePathTakesTheFirstFreeNumber)

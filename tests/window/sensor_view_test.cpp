@@ -4,7 +4,9 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QGroupBox>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <QTest>
 #include <functional>
 
@@ -61,15 +63,16 @@ TEST_F(SensorViewTest, TheButtonAndAClickOnALivePanelOpenTheWindowBesideTheMainW
     EXPECT_TRUE(view().messwerte()->isVisible());
 }
 
-// Each automatic with a threshold: the record its editor's mask shows gets a
-// value and is switched on; the window draws that line under the motor's name.
+// Each automatic with a threshold: the record of motor 6 in the edited
+// profile gets a value and is switched on; the lines of motor 6 carry it
+// under the motor's name, those of another motor or profile do not.
 struct Row {
     const char* prefix;
     std::function<void(SettingsImage&, int profile, int motor)> set;
     const char* label;
 };
 
-TEST_F(SensorViewTest, ThresholdLinesComeFromTheRecordsTheEditorsShow)
+TEST_F(SensorViewTest, ThresholdLinesComeFromTheRecordsOfTheMotorAsked)
 {
     const Row rows[] = {
         {"BA", [](SettingsImage& s, int p, int m) { s.Beschattung[p][m].EinAus = 0; s.Beschattung[p][m].Helligkeit = 90; }, "Beschattung 190"},
@@ -86,27 +89,68 @@ TEST_F(SensorViewTest, ThresholdLinesComeFromTheRecordsTheEditorsShow)
     image.MotorNamen[5] = "Markise S\xfc" "d";
     window->automation().parameterPage().AktivesProfilClick(1);
     ASSERT_EQ(image.BearbeitetesProfil, 1);
+    auto has = [&](int motor, const char* label) {
+        for (const sensors::ThresholdLine& line : view().thresholds(motor).lines)
+            if (line.label == label)
+                return true;
+        return false;
+    };
     for (const Row& row : rows) {
-        ListMaskEditor* editor = window->automation().editor(QString::fromLatin1(row.prefix));
-        ASSERT_NE(editor, nullptr) << row.prefix;
-        editor->listClicked(5);   // the mask shows motor 6
         row.set(image, 1, 5);
-        bool found = false;
-        for (const sensors::ThresholdLine& line : view().thresholds().lines) {
-            if (line.label != row.label)
-                continue;
-            found = true;
+        EXPECT_TRUE(has(5, row.label)) << row.label;
+        for (const sensors::ThresholdLine& line : view().thresholds(5).lines)
             EXPECT_EQ(line.motor, "Motor 6 \"Markise S\xc3\xbc" "d\"");
-        }
-        EXPECT_TRUE(found) << row.label;
-        // The same record in the other profile is not the one shown.
+        // The same record in the other profile, or of another motor, is not asked for.
         row.set(image, 0, 4);
-        editor->listClicked(4);
-        for (const sensors::ThresholdLine& line : view().thresholds().lines)
-            EXPECT_NE(line.label, row.label) << row.prefix;
-        editor->listClicked(5);
+        EXPECT_FALSE(has(4, row.label)) << row.prefix;
     }
-    EXPECT_TRUE(view().thresholds().source.contains(QStringLiteral("Alternativ")));
+    EXPECT_TRUE(view().thresholds(5).source.contains(QStringLiteral("Alternativ")));
+}
+
+// The window's motor choice starts at the motor the page shown selects,
+// names the motors as the pages do, and then alone decides what is drawn.
+TEST_F(SensorViewTest, TheWindowsMotorChoiceStartsAtThePageShown)
+{
+    SettingsImage& image = window->model();
+    image.MotorNamen[5] = "Markise S\xfc" "d";
+    const int profile = image.BearbeitetesProfil;
+    image.Beschattung[profile][2] = {.EinAus = 0, .Temperatur = 35, .Helligkeit = 90};
+    image.Beschattung[profile][6] = {.EinAus = 0, .Temperatur = 35, .Helligkeit = 50};
+    ListMaskEditor* shading = window->automation().editor(QStringLiteral("BA"));
+    ListMaskEditor* wind = window->automation().editor(QStringLiteral("EW"));
+    ASSERT_TRUE(shading && wind);
+    // The wind page is shown, not the shading page.
+    QTabWidget* pages = window->pageControl();
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->widget(i)->isAncestorOf(wind->group()))
+            pages->setCurrentIndex(i);
+    shading->listClicked(3);
+    wind->listClicked(2);
+    ASSERT_TRUE(wind->group()->isVisibleTo(window.get()));
+    ASSERT_FALSE(shading->group()->isVisibleTo(window.get()));
+    ASSERT_EQ(wind->maskMotor(), 2);
+    EXPECT_EQ(view().pageMotor(), 2);
+
+    click("Messwerte_Button");
+    sensors::SensorWindow* messwerte = view().messwerte();
+    ASSERT_NE(messwerte, nullptr);
+    QComboBox* motor = messwerte->motorSelector();
+    ASSERT_EQ(motor->count(), kMotors);
+    EXPECT_EQ(motor->itemText(5), QStringLiteral("Motor 6 \"Markise Süd\""));
+    EXPECT_EQ(motor->currentIndex(), 2);
+    auto labels = [&] {
+        QStringList texts;
+        for (const sensors::ThresholdLine& line : messwerte->currentView().thresholds)
+            texts << QString::fromStdString(line.label);
+        return texts;
+    };
+    EXPECT_TRUE(labels().contains(QStringLiteral("Beschattung 190")));
+    motor->setCurrentIndex(6);
+    EXPECT_TRUE(labels().contains(QStringLiteral("Beschattung 150")));
+    // A page's choice afterwards is its own.
+    wind->listClicked(4);
+    EXPECT_EQ(motor->currentIndex(), 6);
+    EXPECT_TRUE(labels().contains(QStringLiteral("Beschattung 150")));
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <QTimer>
 
 #include "cli/commands.h"
+#include "history/compare_view.h"
+#include "tracking/comparisons.h"
 #include "window/file_actions.h"
 #include "session/logbook_session.h"
 #include "logbook/logbook_view.h"
@@ -240,7 +242,9 @@ TEST_F(TransferWindow, ALogbookReadNamesItsLinesAndLeavesTheSettingsAlone)
 }
 
 // Settings that were never this controller's own go only after a question
-// whose default is "Nein": the start-up defaults, a loaded file, a lost link.
+// whose default is "Abbrechen": the start-up defaults, a loaded file, a lost
+// link. "Erst lesen" shows the controller's settings beside the window's and
+// changes neither.
 TEST_F(TransferWindow, AnUploadOfSettingsNotReadFromThisControllerAsksFirst)
 {
     ASSERT_TRUE(dir.isValid());
@@ -249,18 +253,37 @@ TEST_F(TransferWindow, AnUploadOfSettingsNotReadFromThisControllerAsksFirst)
     const std::string untouched = memory.dump();
     const auto asked = [&](const char* why) {
         return !dialogs.shown.isEmpty() && dialogs.shown.last().contains(QString::fromUtf8(why)) &&
-               dialogs.shown.last().contains(QStringLiteral("Datensätze an die Steuerung VWS 880 W 8 8STG"));
+               dialogs.shown.last().contains(QStringLiteral(
+                   "überschreibt in der Steuerung VWS 880 W 8 8STG alle Einstellungen: Schaltzeiten aller 8 "
+                   "Motoren, Automatiken, Parameter."));
     };
 
-    click("Read_Button_WS");   // no answer given: "Nein"
+    click("Read_Button_WS");   // no answer given: "Abbrechen"
     settle();
-    EXPECT_TRUE(asked("Vorgabewerte"));
+    EXPECT_TRUE(asked("Vorgabewerte")) << dialogs.shown.last().toStdString();
+    ASSERT_FALSE(dialogs.buttonsOffered.isEmpty());
+    EXPECT_EQ(dialogs.buttonsOffered.last(),
+              (QStringList{QStringLiteral("Überschreiben"), QStringLiteral("Abbrechen"), QStringLiteral("Erst lesen")}));
+    EXPECT_FALSE(dialogs.shown.last().contains(QStringLiteral("Datensätze")));
     EXPECT_TRUE(dialogs.details.last().contains(QStringLiteral("Schaltzeiten Montag")));
     EXPECT_FALSE(window->link().controller().state().UploadActive);
     EXPECT_TRUE(memory.dump() == untouched);
     EXPECT_TRUE(usable());
 
-    dialogs.setNextAnswer(true);
+    // "Erst lesen": the compare view against the controller; nothing sent, the
+    // window's settings and their flags as they were.
+    window->model().Beschattung[0][2].Temperatur = 33;
+    const SettingsImage meant = window->model();
+    dialogs.setNextButton(QStringLiteral("Erst lesen"));
+    click("Read_Button_WS");
+    settle();
+    EXPECT_TRUE(memory.dump() == untouched);
+    EXPECT_TRUE(meant == window->model());
+    ASSERT_NE(window->comparisons().view(), nullptr);
+    EXPECT_TRUE(window->comparisons().view()->isVisible());
+    EXPECT_TRUE(usable());
+
+    dialogs.setNextButton(QStringLiteral("Überschreiben"));
     click("Read_Button_WS");
     settle();
     EXPECT_FALSE(memory.dump() == untouched);   // the defaults went, as asked
@@ -284,9 +307,14 @@ TEST_F(TransferWindow, AnUploadOfSettingsNotReadFromThisControllerAsksFirst)
     click("Send_Button_WS");
     settle();
     emit window->link().controller().linkLost();
+    window->model().markAllSent();
+    window->model().Beschattung[0][2].Geaendert = 1;
     click("Read_Button_WS");
     settle();
-    EXPECT_TRUE(asked("Verbindung unterbrochen"));
+    EXPECT_TRUE(dialogs.shown.last().contains(QStringLiteral("Verbindung unterbrochen")));
+    // Only what changed goes, and the question says so.
+    EXPECT_TRUE(dialogs.shown.last().contains(QStringLiteral("die geänderten Schaltzeiten und Automatiken")))
+        << dialogs.shown.last().toStdString();
 }
 
 TEST_F(TransferWindow, AnUploadSendsTheEditAndWaitsForTheTimeSignal)
@@ -367,3 +395,32 @@ TEST_F(TransferWindow, ATransferClickWithoutAControllerSaysWhyAndSendsNothing)
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(dialogs.notices.last(), QStringLiteral("Steuerung --> PC: alle Daten gelesen."));
 }
+
+namespace {
+
+// A download with the Messwerte window open leaves the main window at the
+// size it had: nothing it shows meanwhile may widen it.
+TEST_F(TransferWindow, ADownloadWithMesswerteOpenKeepsTheWindowsSize)
+{
+    make();
+    const QSize before = window->size();
+    click("Messwerte_Button");
+    QCoreApplication::processEvents();
+    port->setChunkSize(200);
+    click("Send_Button_WS");
+    QSize widest = window->size();
+    bool cancelShown = false;
+    for (int i = 0; i < 400 && window->link().controller().state().DownloadActive; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        widest = widest.expandedTo(window->size());
+        cancelShown = cancelShown || find("Abbrechen_Button")->isVisible();
+    }
+    port->setChunkSize(0);
+    settle();
+    widest = widest.expandedTo(window->size());
+    EXPECT_TRUE(cancelShown);
+    EXPECT_EQ(widest, before);
+    EXPECT_EQ(window->size(), before);
+}
+
+}  // namespace

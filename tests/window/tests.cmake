@@ -19,6 +19,7 @@ list(APPEND GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../../src/cli/transfer_commands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../../src/cli/diff_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../../src/cli/history_command.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../../src/cli/ports_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fault_table_test.cpp
 )
 list(APPEND UNIX_ONLY_TEST_SOURCES
