@@ -40,6 +40,9 @@ public:
     std::size_t size() const { return ring_.size(); }
     bool empty() const { return ring_.empty(); }
     std::size_t capacity() const { return capacity_; }
+    // The samples the memory taken so far has room for: what the recording
+    // itself costs, for a measure of everything else.
+    std::size_t capacityInUse() const { return ring_.capacity(); }
     // i = 0 is the oldest sample kept.
     const Sample& at(std::size_t i) const
     {

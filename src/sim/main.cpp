@@ -68,6 +68,7 @@ struct OptionList {
     const QCommandLineOption chunks{QStringLiteral("chunks"), QStringLiteral("Antworten in zufälligen kleinen Stücken senden.")};
     const QCommandLineOption silentAfter{QStringLiteral("silent-after"), QStringLiteral("Nach so vielen Sekunden nicht mehr antworten."), QStringLiteral("s")};
     const QCommandLineOption silentFor{QStringLiteral("silent-for"), QStringLiteral("Nach so vielen stummen Sekunden wieder antworten."), QStringLiteral("s")};
+    const QCommandLineOption silentEvery{QStringLiteral("silent-every"), QStringLiteral("Die Stille (--silent-after, --silent-for) alle so vielen Sekunden wiederholen."), QStringLiteral("s")};
     const QCommandLineOption garbage{QStringLiteral("garbage"), QStringLiteral("Zeichenmüll zwischen die Antworten senden.")};
     const QCommandLineOption corrupt{QStringLiteral("corrupt-every"), QStringLiteral("Jede n-te Antwort beschädigen."), QStringLiteral("n")};
     const QCommandLineOption seed{QStringLiteral("seed"), QStringLiteral("Startwert der zufälligen Fehler und Stücke."), QStringLiteral("n"), QStringLiteral("1")};
@@ -92,7 +93,7 @@ struct OptionList {
     void addTo(QCommandLineParser& parser) const
     {
         parser.addOptions({device, link, kind, motors, times, identity, firmware, noSignal, baud, chunks, silentAfter,
-                           silentFor, garbage, corrupt, seed, verbose, dcf, logEntries, logBadCheck, logNoEnd, latency,
+                           silentFor, silentEvery, garbage, corrupt, seed, verbose, dcf, logEntries, logBadCheck, logNoEnd, latency,
                            paceInput, memory, dump, badSum, loseLast, noAck, reject, drop, noise, lateAck, daySeconds});
     }
 };
@@ -170,6 +171,8 @@ std::optional<int> readController(const QCommandLineParser& parser, const Option
         config.faults.silentAfter = parser.value(o.silentAfter).toDouble();
     if (parser.isSet(o.silentFor))
         config.faults.silentFor = parser.value(o.silentFor).toDouble();
+    if (parser.isSet(o.silentEvery))
+        config.faults.silentEvery = parser.value(o.silentEvery).toDouble();
     config.faults.garbage = parser.isSet(o.garbage);
     config.faults.corruptEvery = parser.value(o.corrupt).toInt();
     config.logbookEntries = std::clamp(parser.value(o.logEntries).toInt(), 0, static_cast<int>(virelta_sim::Logbook::kCapacity));

@@ -162,7 +162,12 @@ bool Controller::silentAt(double now) const
     const Faults& f = config_.faults;
     if (f.silentAfter < 0 || now < f.silentAfter)
         return false;
-    return f.silentFor < 0 || now < f.silentAfter + f.silentFor;
+    if (f.silentFor < 0)
+        return true;
+    // A line that drops again and again: a night of polling through it.
+    const double since = now - f.silentAfter;
+    const double phase = f.silentEvery > 0 ? std::fmod(since, f.silentEvery) : since;
+    return phase < f.silentFor;
 }
 
 std::string Controller::garbage()

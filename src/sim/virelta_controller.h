@@ -34,6 +34,7 @@ std::string makeIdentity(Kind kind, int motors, int timesPerDay);
 struct Faults {
     double silentAfter = -1;   // seconds from start; < 0: never
     double silentFor = -1;     // then answer again after this long; < 0: never
+    double silentEvery = -1;   // > 0: the silence comes again every so many seconds
     bool garbage = false;      // junk (and now and then a stray end marker) between frames
     int corruptEvery = 0;      // every n-th frame damaged (payload, then end marker, in turn)
     LogbookFaults logbook;

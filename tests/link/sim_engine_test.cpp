@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <map>
 #include <numeric>
@@ -95,6 +97,14 @@ TEST(SimController, FaultsSilenceAndDamage)
     for (double t : {9.0, 10.0, 14.9, 15.0}) {
         s.receive("smo\r", t);
         EXPECT_EQ(frames(s).size(), t >= 10 && t < 15 ? 0u : 1u) << t;
+    }
+    Config again = silent;
+    again.faults.silentEvery = 60;   // silent 10-15 s, 70-75 s, 130-135 s ...
+    Controller r(again);
+    for (double t : {9.0, 12.0, 16.0, 69.9, 70.0, 74.0, 75.5, 131.0, 140.0}) {
+        r.receive("smo\r", t);
+        const double phase = std::fmod(t - 10, 60);
+        EXPECT_EQ(frames(r).size(), t >= 10 && phase < 5 ? 0u : 1u) << t;
     }
     s.setSilent(true);
     s.receive("smo\r", 20);

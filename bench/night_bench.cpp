@@ -1,0 +1,142 @@
+// A night of polling: the window against virelta-sim for N minutes (30 by
+// default) with "Messwerte" open, the simulator silent for 10 s every minute
+// and its day lasting 10 minutes. Reports the resident memory at the start,
+// after 5 minutes and at the end (and its growth per hour beyond what the
+// recording itself holds), open file handles, live timers, and how many drops
+// of the line the window came back from.
+//
+//   QT_QPA_PLATFORM=offscreen build-bench/bench/night_bench [MINUTES]
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "protocol/controller_link.h"
+#include "sensors/recording.h"
+#include "window/main_window.h"
+#include "window/sensor_view.h"
+#include "../tests/widgets/scripted_dialogs.h"
+
+namespace {
+
+long residentKb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+int openHandles()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
+
+// Every timer registered for any object of the application: a leak of
+// single-shot or polling timers shows as a count that climbs.
+int liveTimers()
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    int count = 0;
+    QList<QObject*> objects{qApp};
+    for (QWidget* w : QApplication::topLevelWidgets())
+        objects << w;
+    for (int i = 0; i < objects.size(); ++i) {
+        count += int(dispatcher->registeredTimers(objects[i]).size());
+        for (QObject* child : objects[i]->children())
+            objects << child;
+    }
+    return count;
+}
+
+struct Reading {
+    double minutes = 0;
+    long rssKb = 0;
+    long recordingKb = 0;
+    int handles = 0;
+    int timers = 0;
+    long long samples = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const double minutes = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 30.0;
+    QTemporaryDir data;
+    qputenv("LUMIVOX_DATA_DIR", data.path().toLocal8Bit());
+
+    QProcess sim;
+    sim.start(QStringLiteral(VIRELTA_SIM_PATH),
+              {QStringLiteral("--silent-after"), QStringLiteral("50"), QStringLiteral("--silent-for"),
+               QStringLiteral("10"), QStringLiteral("--silent-every"), QStringLiteral("60"),
+               QStringLiteral("--day-seconds"), QStringLiteral("600")});
+    if (!sim.waitForStarted() || !sim.waitForReadyRead(10000)) {
+        std::fprintf(stderr, "night_bench: virelta-sim did not start\n");
+        return 1;
+    }
+    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    qputenv("LUMIVOX_COM1", device.toLocal8Bit());
+
+    lumivox::ScriptedDialogs dialogs;
+    lumivox::TVirelta window(&dialogs);
+    window.show();
+    int drops = 0, recovered = 0;
+    bool up = false;
+    QObject::connect(&window.controller(), &lumivox::ControllerLink::linkUpChanged, [&](bool nowUp) {
+        // The first rise is the start, not a recovery.
+        if (up && !nowUp)
+            ++drops;
+        else if (!up && nowUp && drops > 0)
+            ++recovered;
+        up = nowUp;
+    });
+    window.sensors().MesswerteClick();
+
+    const auto read = [&](double at) {
+        const lumivox::sensors::Recording& recording = window.sensors().recording();
+        return Reading{.minutes = at,
+                       .rssKb = residentKb(),
+                       .recordingKb = long(recording.capacityInUse() * sizeof(lumivox::sensors::Sample) / 1024),
+                       .handles = openHandles(),
+                       .timers = liveTimers(),
+                       .samples = recording.added()};
+    };
+    QList<Reading> readings;
+    QElapsedTimer clock;
+    clock.start();
+    // The first reading after the window has settled (fonts, first polls).
+    QTimer::singleShot(30000, &app, [&] { readings << read(0.5); });
+    QTimer::singleShot(5 * 60000, &app, [&] { readings << read(5); });
+    QTimer::singleShot(qint64(minutes * 60000), &app, [&] {
+        readings << read(minutes);
+        app.quit();
+    });
+    app.exec();
+    sim.kill();
+    sim.waitForFinished();
+
+    std::printf("%8s %10s %14s %8s %7s %9s\n", "Minute", "RSS (KB)", "Aufnahme (KB)", "Handles", "Timer", "Messungen");
+    for (const Reading& r : readings)
+        std::printf("%8.1f %10ld %14ld %8d %7d %9lld\n", r.minutes, r.rssKb, r.recordingKb, r.handles, r.timers,
+                    r.samples);
+    if (readings.size() >= 2) {
+        const Reading& a = readings.first();
+        const Reading& b = readings.last();
+        const double hours = (b.minutes - a.minutes) / 60.0;
+        const double growth = double((b.rssKb - b.recordingKb) - (a.rssKb - a.recordingKb)) / 1024.0 / hours;
+        std::printf("Wachstum ohne die Aufnahme: %.2f MB pro Stunde\n", growth);
+    }
+    const int expectedDrops = int((minutes * 60 - 50) / 60) + 1;
+    std::printf("Unterbrechungen: %d (erwartet etwa %d), davon zurückgekommen: %d\n", drops, expectedDrops, recovered);
+    return 0;
+}
