@@ -5,4 +5,5 @@ list(APPEND LINK_SOURCES
   src/app/demo_controller.cpp
   src/app/program_start.cpp
   src/app/instance_handover.cpp
+  src/app/crash_report.cpp
 )

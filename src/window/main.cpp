@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QTabWidget>
@@ -15,9 +16,11 @@
 #include "protocol/controller_link.h"
 #include "app/demo_controller.h"
 #include "window/link_view.h"
+#include "app/crash_report.h"
 #include "app/instance_handover.h"
 #include "app/program_start.h"
 #include "record/service_record.h"
+#include "serial/line_trace.h"
 #include "sim/in_process_port.h"
 
 namespace {
@@ -80,6 +83,12 @@ const QCommandLineOption kNewWindowOption(
     QStringLiteral("neues-fenster"),
     QStringLiteral("Öffnet DATEI in einem neuen Fenster, auch wenn Lumivox schon geöffnet ist."));
 
+const QCommandLineOption kTraceOption(
+    QStringLiteral("trace"),
+    QStringLiteral("Zeichnet vom Start an alles, was über die Leitung zur Steuerung geht, in DATEI auf, für den "
+                   "Service (wie „Extras“ → „Diagnose aufzeichnen…“)."),
+    QStringLiteral("DATEI"));
+
 void describeOptions(QCommandLineParser& parser, const QCommandLineOption& demo)
 {
     parser.setApplicationDescription(
@@ -88,6 +97,7 @@ void describeOptions(QCommandLineParser& parser, const QCommandLineOption& demo)
                        "öffnet es die Datei, und kein zweites Fenster entsteht."));
     parser.addOption(demo);
     parser.addOption(kNewWindowOption);
+    parser.addOption(kTraceOption);
     parser.addPositionalArgument(QStringLiteral("DATEI"), QStringLiteral("Eine Einstellungsdatei (.vsz)."),
                                  QStringLiteral("[DATEI.vsz]"));
 }
@@ -146,11 +156,13 @@ int main(int argc, char** argv)
     const QString file = files.isEmpty() ? QString() : QFileInfo(files.first()).absoluteFilePath();
     const bool demoMode = parser.isSet(demoOption);
     // A window of this user may be open already: it takes the file, and no
-    // second window fights it for the port. The demo has its own controller.
-    const bool ownWindow = parser.isSet(kNewWindowOption) || demoMode;
+    // second window fights it for the port. The demo has its own controller;
+    // a trace records what this window's link does.
+    const bool ownWindow = parser.isSet(kNewWindowOption) || demoMode || parser.isSet(kTraceOption);
     const QString handoverName = lumivox::handoverName(lumivox::dataFolder());
     if (!file.isEmpty() && !ownWindow && lumivox::InstanceHandover::handOver(handoverName, file))
         return 0;
+    lumivox::crash::install(lumivox::crash::reportFolder(lumivox::dataFolder()), QStringLiteral("lumivox"));
     QApplication::setStyle(QStringLiteral("Fusion"));
 #ifdef Q_OS_WIN
     // The Windows package carries no SVG plugin.
@@ -172,6 +184,10 @@ int main(int argc, char** argv)
                 std::make_unique<lumivox::DemoLinePort>(*controller, std::make_unique<lumivox::SerialLinePort>()));
         };
     }
+    // Before the window, so that the port's first opening is in it; the
+    // window says why when it cannot record.
+    const bool traceFailed = parser.isSet(kTraceOption) &&
+                             !lumivox::lineTrace().startFile(QFileInfo(parser.value(kTraceOption)).absoluteFilePath());
     lumivox::TVirelta window;
     if (inProcess) {
         window.link().useDemoDevice(QString::fromLatin1(lumivox::kInProcessDevice));
@@ -195,8 +211,20 @@ int main(int argc, char** argv)
         window.openSettingsFile(path);
     });
     window.show();
+    if (traceFailed)
+        QTimer::singleShot(0, &window, [&window] { window.dialogs().warning(lumivox::lineTrace().errorText()); });
     if (!file.isEmpty())
         QTimer::singleShot(0, &window, [&window, file] { window.openSettingsFile(file); });
+    // Once, so the installer can send it.
+    QTimer::singleShot(0, &window, [&window] {
+        const QStringList reports =
+            lumivox::crash::unmentionedReports(lumivox::crash::reportFolder(lumivox::dataFolder()));
+        if (!reports.isEmpty())
+            window.dialogs().information(
+                QStringLiteral("Lumivox wurde beim letzten Mal unerwartet beendet. Ein Bericht darüber liegt hier:\n\n"
+                               "%1\n\nBitte senden Sie ihn mit einer kurzen Beschreibung an den Support.")
+                    .arg(QDir::toNativeSeparators(reports.join(QLatin1Char('\n')))));
+    });
     scheduleScreenshot(window);
     return app.exec();
 }
