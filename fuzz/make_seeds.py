@@ -105,3 +105,29 @@ logbook += b"".join(frame(b"slf", numbers(e)) for e in logbook_entries)
 write("frame_handlers", "logbook", b"\x02" + frame(b"smn", b"1,Bad;\r\nOben,") + logbook)
 write("frame_handlers", "upload-acknowledged", b"\x00" + frame(b"sfs", numbers([1, 1, 1, 1, 6, 0, 40, 1, 0]))
       + frame(b"stc", b"0,") * 20 + frame(b"stc", b"1,"))
+
+# Telnet codec: byte 0 bit 7 raw TCP, bits 0-6 the largest chunk - 1; byte 1
+# the chunk seed. ser2net's greeting and confirmations as it sends them in
+# front of a pseudo-terminal, then the controller's bytes.
+IAC = 255
+
+
+def com_port(code, value=b""):
+    return bytes([IAC, 250, 44, code]) + value + bytes([IAC, 240])
+
+
+greeting = bytes([IAC, 251, 3, IAC, 253, 3, IAC, 251, 1, IAC, 254, 1, IAC, 253, 0, IAC, 251, 0, IAC, 253, 44])
+confirmations = (com_port(107, b"\x00") + com_port(101, b"\x00\x00\x25\x80") + com_port(102, b"\x08")
+                 + com_port(103, b"\x01") + com_port(104, b"\x01") + com_port(105, b"\x02"))
+names = frame(b"smn", b"1,K\xfcche,").replace(b"\xff", b"\xff\xff") + frame(b"smn", b"2,\xff\xff\xff\xff,")
+write("telnet_codec", "ser2net-session", b"\x0f\x03" + greeting + confirmations + poll + names)
+write("telnet_codec", "ser2net-bytewise", b"\x00\x01" + greeting + confirmations + com_port(105, b"\x08")
+      + com_port(105, b"\x0b") + com_port(106, b"\x12") + com_port(100, b"ser2net") + com_port(100))
+write("telnet_codec", "raw", b"\x8f\x05" + greeting + b"\r\x00\xff" + poll)
+write("telnet_codec", "refusals", b"\x07\x09" + bytes([IAC, 252, 0, IAC, 254, 44, IAC, 251, 24]) + poll)
+write("telnet_codec", "long-subnegotiation", b"\x3f\x02" + greeting + bytes([IAC, 250, 44, 100]) + b"s" * 80
+      + bytes([IAC, 240]) + poll)
+write("telnet_codec", "storm", b"\x1f\x04" + bytes([IAC, 251, 24, IAC, 252, 24]) * 40 + b"d"
+      + bytes([IAC, 251, 3, IAC, 252, 3]) * 40)
+write("telnet_codec", "cut-short", b"\x02\x06" + bytes([IAC, 250, 44, 101, 0, IAC, 241]) + b"\r\x00"
+      + bytes([IAC, 250, 44, 101, 0, 0, 4, 176, IAC, 240]))

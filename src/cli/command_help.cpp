@@ -221,6 +221,22 @@ const std::vector<Help>& helps()
                    {"1", "ZIEL lässt sich nicht schreiben"},
                    {"2", "keine Anlage oder kein Eintrag dieses Namens, oder seine Datei ist nicht lesbar"}},
          .wrongCall = "--export ohne ZIEL oder zusammen mit --site"},
+        {.name = "trace",
+         .summary = "Fasst eine Diagnose-Aufzeichnung zusammen",
+         .about = "Liest eine Aufzeichnung der Leitung („Extras“ → „Diagnose aufzeichnen…“ im Fenster, oder --trace "
+                  "DATEI vor einem Befehl von lumivox-cli) und schreibt auf die Standardausgabe: die Rahmen je "
+                  "Kennung, die verworfenen Rahmen mit ihren Gründen, jede Stille der Steuerung, die länger als der "
+                  "Watchdog (2,5 s) dauerte, mit Beginn und Länge, wie oft die Schnittstelle geöffnet und "
+                  "geschlossen wurde, ihre Fehler und die Übertragungen mit ihrem Ergebnis. Zeilen, die keine der "
+                  "Aufzeichnung sind, und Zeilen über 4096 Bytes werden übersprungen und gezählt.",
+         .arguments = {{"DATEI", "Die Aufzeichnung."}},
+         .exits = {{"0", "die Aufzeichnung ist gelesen"},
+                   {"1", "DATEI lässt sich nicht lesen oder enthält keine Zeile einer Aufzeichnung"}},
+         .formats = "Aufzeichnung: Kopfzeilen mit # und dem Datum des Beginns, dann je Zeile die Uhrzeit "
+                    "(hh:mm:ss.zzz), → für gesendete und ← für empfangene Bytes oder * für ein Ereignis (Geöffnet, "
+                    "Geschlossen, Fehler, Rahmen, Rahmen verworfen, Übertragung begonnen und beendet). Steuerzeichen "
+                    "stehen als <CR>, <LF>, <XON>, <XOFF>, <NUL>, <ESC>, das Byte 0xFF als <FF>, andere Bytes als "
+                    "\\xNN."},
     };
     return all;
 }

@@ -32,6 +32,7 @@ int runChart(const QStringList& args);       // sensor_commands.cpp
 int runHistory(const QStringList& args);     // history_command.cpp
 int runReport(const QStringList& args);      // report_command.cpp
 int runPorts(const QStringList& args);       // ports_command.cpp
+int runTrace(const QStringList& args);       // trace_command.cpp
 
 // command_help.cpp: a command's line in the program's list of commands, and
 // its --help (usage, what it does, options, formats, exit codes).
@@ -78,6 +79,7 @@ inline constexpr const char* kReport =
     "[--installer NAME]";
 inline constexpr const char* kHistory = "history [--site ANLAGE | --export KENNUNG ZIEL.vsz]";
 inline constexpr const char* kRecord = "record --port GERÄT|COMn --out DATEI.csv [--seconds N]";
+inline constexpr const char* kTrace = "trace DATEI";
 inline constexpr const char* kChart =
     "chart QUELLE.csv ZIEL.pdf|ZIEL.png [--from ZEIT] [--to ZEIT] [--settings DATEI.vsz [--motor N]]";
 }  // namespace usage

@@ -9,6 +9,7 @@
 
 #include "cli/commands.h"
 #include "app/program_start.h"
+#include "serial/line_trace.h"
 
 namespace {
 
@@ -52,7 +53,25 @@ const Command kCommands[] = {
      .valued = "--site --compare --logbook --installer", .plain = 2},
     {.name = "history", .usage = lumivox::cli::usage::kHistory, .run = lumivox::cli::runHistory,
      .valued = "--site --export", .plain = 0, .plainMost = 1},
+    {.name = "trace", .usage = lumivox::cli::usage::kTrace, .run = lumivox::cli::runTrace, .plain = 1},
 };
+
+// --trace DATEI, before the command: everything on the line goes into DATEI.
+const QCommandLineOption kTraceOption(QStringLiteral("trace"),
+                                      QStringLiteral("Zeichnet alles, was der Befehl über die Leitung sendet und "
+                                                     "empfängt, in DATEI auf (für den Service; steht vor dem Befehl)."),
+                                      QStringLiteral("DATEI"));
+
+// The command's exit code, after the trace file got its last line; a trace
+// that ended early says why.
+int endTrace(int exitCode)
+{
+    lumivox::LineTrace& trace = lumivox::lineTrace();
+    if (!trace.recording() && !trace.errorText().isEmpty())
+        lumivox::cli::printFailure(trace.errorText());
+    trace.stopFile();
+    return exitCode;
+}
 
 // Why the words after a command are not what it takes; nothing when they
 // are. A mistyped option must not run the command without it.
@@ -107,6 +126,10 @@ bool asksHelp(const QStringList& args)
 const Command* commandNamed(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
+        if (QLatin1String(argv[i]) == QLatin1String("--trace")) {
+            ++i;   // its value is no command
+            continue;
+        }
         if (argv[i][0] == '-')
             continue;
         for (const Command& c : kCommands)
@@ -139,6 +162,7 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(commandList());
     parser.addPositionalArgument(QStringLiteral("BEFEHL"), QStringLiteral("Einer der Befehle oben."),
                                  QStringLiteral("BEFEHL ..."));
+    parser.addOption(kTraceOption);
     // Options after the command belong to the command.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     if (auto exitCode = lumivox::readCommandLine(parser, app->arguments()))
@@ -160,7 +184,11 @@ int main(int argc, char** argv)
             std::fputs(lumivox::terminalBytes(text).constData(), stderr);
             return lumivox::kUsageExitCode;
         }
-        return c.run(args);
+        if (parser.isSet(kTraceOption) && !lumivox::lineTrace().startFile(parser.value(kTraceOption))) {
+            lumivox::cli::printFailure(lumivox::lineTrace().errorText());
+            return 1;
+        }
+        return endTrace(c.run(args));
     }
     return lumivox::wrongUsage(parser, QStringLiteral("unbekannter Befehl %1").arg(name));
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "net/routing_line_port.h"
 #include "protocol/controller_link.h"
 #include "serial/line_port.h"
 
@@ -33,12 +34,14 @@ struct QuietLink {
 };
 
 // A quiet link on the port the command line names, open; when the port does
-// not open, the reason is on standard error and the link is empty.
+// not open, the reason is on standard error and the link is empty. A serial
+// server on the network (tcp://, rfc2217://) is waited for until it is
+// connected or has failed, before the first poll.
 inline QuietLink openQuietLink(const QString& portArgument, SettingsImage& image)
 {
     const QString device = deviceForPort(portArgument);
     QuietLink quiet{.label = portLabel(portArgument, device),
-                    .link = std::make_unique<ControllerLink>(image, std::make_unique<SerialLinePort>())};
+                    .link = std::make_unique<ControllerLink>(image, makeLinePort(FirstOpen::Waited))};
     quiet.link->setWritesPortFile(false);
     quiet.link->setSendsLogRestart(false);
     if (!quiet.link->openDevice(device)) {

@@ -11,5 +11,6 @@ add_executable(lumivox-cli
   src/cli/report_command.cpp
   src/cli/ports_command.cpp
   src/cli/command_help.cpp
+  src/cli/trace_command.cpp
 )
 target_link_libraries(lumivox-cli PRIVATE lumivox_paint)

@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/quiet_link.h"
+#include "net/routing_line_port.h"
 #include "protocol/features.h"
 #include "serial/line_port.h"
 #include "session/status_probe.h"
@@ -17,7 +18,9 @@ int runStatus(const QStringList& args)
         return wrongCall(usage::kStatus, missing);
     const QString port = optionValue(args, QStringLiteral("--port"));
     const QString device = deviceForPort(port);
-    const StatusReport report = probeStatus(device, 5000);
+    // The open waits for a serial server on the network to connect: its
+    // five seconds of polling start after that.
+    const StatusReport report = probeStatus(device, 5000, makeLinePort(FirstOpen::Waited));
     switch (report.outcome) {
     case StatusReport::Outcome::OpenFailed:
         reportPortFailure(portLabel(port, device), device, report.error);

@@ -5,7 +5,9 @@
 #include "core/settings_image.h"
 #include "core/text.h"
 #include "protocol/live_values.h"
+#include "serial/network_address.h"
 #include "serial/port_file.h"
+#include "serial/line_trace.h"
 #include "serial/serial_devices.h"
 #include "protocol/log.h"
 
@@ -21,6 +23,17 @@ constexpr std::string_view kUnsetDate = "01.01.00";
 QString text(const std::string& bytes)
 {
     return fromWindows1252(bytes);
+}
+
+// Every tag the controller sends is three lower-case letters: no handler
+// takes another, so the trace calls such a frame rejected.
+void traceCut(const std::string& tag)
+{
+    const auto letter = [](char c) { return c >= 'a' && c <= 'z'; };
+    if (tag.size() == 3 && std::all_of(tag.begin(), tag.end(), letter))
+        lineTrace().frameCut(tag);
+    else
+        lineTrace().frameRejected(tag, QStringLiteral("Kennung ungültig"));
 }
 
 }  // namespace
@@ -44,11 +57,15 @@ ControllerLink::ControllerLink(SettingsImage& image, std::unique_ptr<LinePort> p
                 declareLinkLost();
         }
     });
+    connect(this, &ControllerLink::lineError, this, [](const QString& error) { lineTrace().error(error); });
+    connect(this, &ControllerLink::portClosed, this, [] { lineTrace().closed(); });
     registerStatusHandlers();
 }
 
 ControllerLink::~ControllerLink()
 {
+    if (port_->isOpen())
+        lineTrace().closed();
     own_.clear();
     subscribers_.clear();
 }
@@ -137,12 +154,14 @@ bool ControllerLink::openDevice(const QString& device)
     openError_.clear();
     if (port_->open(device)) {
         openIdentity_ = identityOfDevice(listSerialDevices(), device);
+        lineTrace().opened(device);
         return true;
     }
     // Still being tried: not a failure yet; openFailed says if it becomes one.
     if (port_->openPending())
         return true;
     openError_ = port_->errorText();
+    lineTrace().openFailed(device, openError_);
     return false;
 }
 
@@ -150,6 +169,7 @@ void ControllerLink::onOpenFinished(bool opened)
 {
     if (!opened) {
         openError_ = port_->errorText();
+        lineTrace().openFailed(device_, openError_);
         // A quiet reopen after a fault fails quietly, as it always did: the
         // next poll tick tries again.
         if (!closedByFault_)
@@ -159,13 +179,18 @@ void ControllerLink::onOpenFinished(bool opened)
     device_ = port_->device();
     closedByFault_ = false;
     openIdentity_ = identityOfDevice(listSerialDevices(), device_);
+    lineTrace().opened(device_);
 }
 
 void ControllerLink::reopenAfterFault()
 {
     if (port_->openPending())
         return;   // the port is still trying; starting again would reset its wait
-    const QString device = deviceOfIdentity(listSerialDevices(), openIdentity_);
+    // A serial server on the network is known by its address alone: it
+    // answers under it again or not at all. Each tick tries once, in the
+    // background.
+    const QString device =
+        parseNetworkAddress(device_) ? device_ : deviceOfIdentity(listSerialDevices(), openIdentity_);
     if (device.isEmpty() || !port_->open(device))
         return;
     device_ = device;
@@ -176,6 +201,7 @@ void ControllerLink::deviceGone()
 {
     closedByFault_ = false;
     port_->close();
+    lineTrace().closed(QStringLiteral("Gerät beendet"));
 }
 
 bool ControllerLink::changePort(int n)
@@ -280,6 +306,7 @@ bool ControllerLink::watchdogTick()
 
 void ControllerLink::declareLinkLost()
 {
+    lineTrace().event(trace::kLinkLost);
     setLinkUp(false);
     image_.markAllChangedExceptHeating();
     emit linkLost();
@@ -328,6 +355,7 @@ std::optional<PayloadNumbers> ControllerLink::parseNumbers(const ReplyFrame& fra
     std::string payload = frame.payload;
     const ParsedNumbers parsed = ParseNumberList(payload);
     if (!parsed.ok) {
+        lineTrace().frameRejected(frame.tag, QStringLiteral("keine Zahl: „%1“").arg(text(parsed.badText)));
         reportBadNumber(parsed.badText);
         return std::nullopt;
     }
@@ -342,11 +370,15 @@ void ControllerLink::reportBadNumber(const std::string& badText)
 
 void ControllerLink::write(const QByteArray& bytes)
 {
+    if (port_->isOpen())
+        lineTrace().sent(bytes);
     port_->write(bytes);
 }
 
 void ControllerLink::writeCounted(const QByteArray& bytes)
 {
+    if (port_->isOpen())
+        lineTrace().sent(bytes);
     port_->write(bytes);
     state_.TxDCount += bytes.size();
 }
@@ -358,18 +390,24 @@ void ControllerLink::onReadyRead()
 
 void ControllerLink::receive(const QByteArray& bytes)
 {
+    lineTrace().received(bytes);
     buffer_.append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     lastReceived_.start();
     // Each frame with the subscriptions that existed when it was cut.
     std::vector<std::pair<ReplyFrame, long long>> frames;
     for (;;) {
         CutResult cut = buffer_.cut();
-        if (cut.discardedStray)
+        if (cut.discardedStray) {
             setPanel(Panel::LastFrame, QStringLiteral(" del ") + text(lastPayload_));
+            lineTrace().frameRejected({}, QStringLiteral("unvollständig, Anfang oder Ende fehlt"));
+        }
+        if (cut.droppedBytes > 0)
+            lineTrace().frameRejected({}, QStringLiteral("zu lang, %1 Bytes ohne Ende").arg(cut.droppedBytes));
         if (!cut.frame)
             break;
         const auto& [frame, idLimit] = frames.emplace_back(std::move(*cut.frame), nextId_);
         lastPayload_ = frame.payload;
+        traceCut(frame.tag);
         qCDebug(lcLink).noquote() << "frame" << text(frame.tag) << withVisibleControls(text(frame.payload));
         setPanel(Panel::LastFrame, text(frame.tag) + QStringLiteral("  ") + text(frame.payload));
         emit frameReceived(frame);

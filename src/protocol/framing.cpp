@@ -75,23 +75,25 @@ std::size_t ReceiveBuffer::findEnd()
     return findMarker(bytes_, kEndMarker, endFrom_);
 }
 
-void ReceiveBuffer::bound()
+std::size_t ReceiveBuffer::bound()
 {
     if (head_ == bytes_.size()) {
         clear();
-        return;
+        return 0;
     }
     const std::size_t size = bytes_.size() - head_;
     if (size <= limit_)
-        return;
+        return 0;
     const std::size_t lastStart = findLastMarker(bytes(), kStartMarker);
     if (lastStart != std::string::npos && size - lastStart <= limit_) {
         head_ += lastStart;
-        return;
+        return lastStart;
     }
     // No usable start marker: keep only a tail that may hold the beginning of
     // a marker split across two reads.
-    head_ = bytes_.size() - (kStartMarker.size() - 1);
+    const std::size_t kept = kStartMarker.size() - 1;
+    head_ = bytes_.size() - kept;
+    return size - kept;
 }
 
 CutResult ReceiveBuffer::cut()
@@ -102,7 +104,7 @@ CutResult ReceiveBuffer::cut()
         const std::size_t end = start == std::string::npos ? std::string::npos : findEnd();
         if (start == std::string::npos || end == std::string::npos) {
             // Every complete frame is out; what is left may be bounded.
-            bound();
+            result.droppedBytes = bound();
             return result;
         }
         if (end < start) {

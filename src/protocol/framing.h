@@ -31,6 +31,8 @@ struct ReplyFrame {
 struct CutResult {
     std::optional<ReplyFrame> frame;
     bool discardedStray = false;
+    // Bytes of a rest past the limit thrown away without a frame.
+    std::size_t droppedBytes = 0;
 };
 
 // The received bytes not yet cut into frames.
@@ -66,7 +68,8 @@ private:
     // skipped (head_) until the next append drops them in one go.
     std::size_t findStart();
     std::size_t findEnd();
-    void bound();
+    // The bytes it threw away.
+    std::size_t bound();
 
     std::size_t limit_;
     std::string bytes_;

@@ -231,6 +231,7 @@ void storeAutomatic(Frame& f)
     f.r.record = RecordKey{c.tag, profile, motor};
     if (sumOf(f.n, k) != f.n[k]) {
         f.r.failure = c.failure;
+        f.r.badCheck = true;
         return;
     }
     const RecordRef ref = c.record(f.image, profile, motor);
@@ -278,7 +279,8 @@ void storeSwitchingTime(Frame& f)
     rec::Schaltzeit* t = f.image.switchingTime(day, motor, num);
     if (t)
         f.r.record = RecordKey{"sfs", day, motor, num};
-    if (!t || sumOf(n, 9) != n[9]) {
+    f.r.badCheck = t && sumOf(n, 9) != n[9];
+    if (!t || f.r.badCheck) {
         f.r.failure = "Fehler Raumnamen";
         return;
     }
@@ -313,6 +315,7 @@ void storeGroups(Frame& f)
     f.r.record = RecordKey{"sgz"};
     if (sumOf(f.n, 4) != f.n[4]) {
         f.r.failure = "Fehler Gruppenzentralsteuerung";
+        f.r.badCheck = true;
         return;
     }
     std::copy(f.n.begin(), f.n.begin() + 4, f.image.GruppenZentralsteuerung.Gruppe.begin());

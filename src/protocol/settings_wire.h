@@ -122,6 +122,7 @@ struct FrameResult {
     std::string status;          // panel 6; empty: unchanged
     std::string failure;         // panel 5; empty: no failure
     std::string badNumber;       // a payload number that is no decimal integer
+    bool badCheck = false;       // its check number did not match
     const char* list = nullptr;  // the list to rebuild, stored or not
     bool lastFrame = false;      // the download's last switching time
     bool names = false, alarm = false, groups = false, parameters = false, profile = false;

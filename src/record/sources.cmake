@@ -7,4 +7,5 @@ list(APPEND DOMAIN_SOURCES
 list(APPEND LINK_SOURCES
   src/record/service_record.cpp
   src/record/record_scan.cpp
+  src/record/edit_journal.cpp
 )

@@ -451,8 +451,10 @@ QWidget* ScheduleEditor::buildPortGroup()
     portCombo->setToolTip(QStringLiteral("Serielle Schnittstelle"));
     portCombo->setMaxVisibleItems(16);
     setItems(portCombo, items::ports());
-    // After the sixteen numbers: a device path of the user's own.
+    // After the sixteen numbers: a device path of the user's own, and a
+    // serial server in the network.
     portCombo->addItem(QStringLiteral("Ger\u00e4t eingeben\u2026"));
+    portCombo->addItem(QStringLiteral("Netzwerk\u2026"));
     auto* progress = new QProgressBar(box);
     progress->setObjectName(QStringLiteral("ProgressBar"));
     progress->setTextVisible(false);

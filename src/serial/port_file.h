@@ -1,7 +1,8 @@
 #pragma once
 // "Lumivox.ini": the COM port number 1 ... 16, CR LF; then, in files this
 // program writes, "Adapter=" and what the port's adapter is remembered by
-// (older files and programs read the first line only).
+// (older files and programs read the first line only). A serial server in
+// the network is remembered as a path: "Adapter=path:rfc2217://host:4001".
 
 #include <filesystem>
 #include <string>

@@ -9,5 +9,7 @@ list(APPEND LINK_SOURCES
   src/serial/serial_devices.cpp
   src/serial/port_problem.cpp
   src/serial/port_file_location.cpp
+  src/serial/network_address.cpp
   src/serial/system_error_text.cpp
+  src/serial/line_trace.cpp
 )

@@ -3,6 +3,7 @@
 #include "core/settings_image.h"
 #include "protocol/controller_link.h"
 #include "protocol/settings_wire.h"
+#include "serial/line_trace.h"
 #include "session/log.h"
 
 namespace lumivox {
@@ -11,6 +12,22 @@ namespace {
 
 const QString kReadingText = QStringLiteral("Logbuch Daten");
 const QString kSavingText = QStringLiteral("Save Logbuch to Disk");
+
+QString kindText(bool reading)
+{
+    return reading ? QStringLiteral("Logbuch lesen") : QStringLiteral("Logbuch speichern");
+}
+
+QString endText(LogbookSession::End end)
+{
+    switch (end) {
+    case LogbookSession::End::Complete: return QStringLiteral("vollständig");
+    case LogbookSession::End::Cancelled: return transferEndText(TransferEnd::Cancelled);
+    case LogbookSession::End::Stalled: return transferEndText(TransferEnd::TimedOut);
+    case LogbookSession::End::WriteFailed: return QStringLiteral("Schreibfehler");
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -78,6 +95,7 @@ void LogbookSession::begin(Mode mode)
 {
     mode_ = mode;
     rejected_ = 0;
+    lineTrace().transferBegun(kindText(mode == Mode::Reading));
     // A motor the controller does not name keeps the name the settings give it.
     names_ = link_.image().MotorNamen;
     subscription_ = link_.subscribe({"smn", "sla", "sld", "slf"}, [this](const ReplyFrame& f) { onFrame(f); });
@@ -95,6 +113,7 @@ void LogbookSession::finish(End end)
         // Without a commit the temporary file goes and the chosen one stays.
         file_.reset();
     }
+    lineTrace().transferEnded(kindText(mode_ == Mode::Reading), endText(end));
     mode_ = Mode::Idle;
     subscription_.reset();
     watch_.stop();
@@ -147,6 +166,7 @@ void LogbookSession::onRecord(const ReplyFrame& frame, Mode forMode)
     }
     const std::optional<logbook::Entry> entry = logbook::entryFromNumbers(*n);
     if (!entry) {
+        lineTrace().frameRejected(frame.tag, QStringLiteral("Prüfzahl falsch"));
         ++rejected_;
         link_.setFailure(FailureKind::Logbook, QStringLiteral("LoBuFe %1").arg(static_cast<long long>((*n)[0]) - 1));
         return;

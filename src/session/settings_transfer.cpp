@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/text.h"
+#include "serial/line_trace.h"
 #include "session/upload_preview.h"
 #include "session/log.h"
 
@@ -15,6 +16,24 @@ namespace {
 QString text(const std::string& bytes)
 {
     return fromWindows1252(bytes);
+}
+
+const QString kDownloadKind = QStringLiteral("Einstellungen lesen");
+const QString kUploadKind = QStringLiteral("Einstellungen senden");
+
+// Why a frame of the download stored nothing, for the line trace.
+QString rejectReason(const wire::FrameResult& r)
+{
+    if (!r.badNumber.empty())
+        return QStringLiteral("keine Zahl: „%1“").arg(text(r.badNumber));
+    if (r.badCheck)
+        return QStringLiteral("Prüfzahl falsch");
+    return QStringLiteral("Wert außerhalb des Bereichs");
+}
+
+QString countText(std::size_t n, const char* what)
+{
+    return n == 0 ? QStringLiteral("vollständig") : QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(what));
 }
 
 }  // namespace
@@ -60,6 +79,7 @@ bool SettingsDownload::start()
         tags.push_back(p.tag);
     frames_ = link_.subscribe(tags, [this](const ReplyFrame& f) { onFrame(f); });
     qCDebug(lcTransfer) << "download started";
+    lineTrace().transferBegun(kDownloadKind);
     emit started(wire::downloadMaximum(link_.features()));
     watch_.start();
     // What still comes of a cancelled download is the controller's too and
@@ -98,6 +118,8 @@ void SettingsDownload::onFrame(const ReplyFrame& frame)
     if (r.groups)
         normalizeGroupMasks(image());
     ledger_.note(r);
+    if (r.handled && !r.stored)
+        lineTrace().frameRejected(frame.tag, rejectReason(r));
     if (!r.status.empty())
         link_.setActivity(text(r.status));
     if (!r.badNumber.empty())
@@ -158,6 +180,7 @@ void SettingsDownload::finish()
         link_.clearFailure();
     end();
     qCDebug(lcTransfer) << "download finished; records unread:" << ledger_.unread().size();
+    lineTrace().transferEnded(kDownloadKind, countText(ledger_.unread().size(), "Datensätze nicht gelesen"));
     emit finished();
 }
 
@@ -168,6 +191,7 @@ void SettingsDownload::abort(TransferEnd reason)
     end();
     link_.setFailure(FailureKind::Transfer, transferEndText(reason));
     qCDebug(lcTransfer) << "download ended early:" << transferEndText(reason);
+    lineTrace().transferEnded(kDownloadKind, transferEndText(reason));
     emit aborted(reason);
 }
 
@@ -183,6 +207,7 @@ SettingsUpload::SettingsUpload(ControllerLink& link, TransferWatch& watch, QObje
             return;
         // Nothing is cleared: every flagged record goes again next time.
         end();
+        lineTrace().transferEnded(kUploadKind, transferEndText(reason));
         link_.setFailure(FailureKind::Transfer, transferEndText(reason));
         emit aborted(reason);
     });
@@ -216,6 +241,7 @@ SettingsUpload::Start SettingsUpload::start()
     rejected_ = 0;
     taken_ = 0;
     rejectedTitles_.clear();
+    lineTrace().transferBegun(kUploadKind);
     emit started(wire::uploadMaximum(link_.features()));
     watch_.start();
     sendNext();
@@ -235,6 +261,7 @@ void SettingsUpload::onAcknowledgement(const ReplyFrame& frame)
 {
     const wire::Acknowledgement a = wire::acknowledge(plan_, next_, frame.payload);
     if (!a.parsed) {
+        lineTrace().frameRejected(frame.tag, QStringLiteral("keine Zahl: „%1“").arg(text(a.badNumber)));
         link_.reportBadNumber(a.badNumber);   // the stall watch ends the upload if nothing follows
         return;
     }
@@ -261,6 +288,7 @@ void SettingsUpload::onAcknowledgement(const ReplyFrame& frame)
         f.in(image) = 1;
     link_.state().RxDCount += 1;
     qCDebug(lcTransfer) << "upload finished; blocks refused:" << rejected_;
+    lineTrace().transferEnded(kUploadKind, countText(static_cast<std::size_t>(rejected_), "Blöcke abgelehnt"));
     emit finished(rejected_);
 }
 

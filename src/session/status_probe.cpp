@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "protocol/controller_link.h"
 #include "protocol/live_values.h"
+#include "serial/line_trace.h"
 
 namespace lumivox {
 
@@ -63,6 +64,7 @@ StatusReport probeStatus(const QString& device, int timeoutMs, std::unique_ptr<L
     loop.exec();
     poll.stop();
     link.port().close();
+    lineTrace().closed();
 
     if (!seen.count("smo")) {
         report.outcome = StatusReport::Outcome::NoAnswer;

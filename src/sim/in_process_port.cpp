@@ -30,6 +30,7 @@ DemoLinePort::DemoLinePort(InProcessController& controller, std::unique_ptr<Line
     serial_->setParent(this);
     connect(serial_.get(), &LinePort::readyRead, this, &LinePort::readyRead);
     connect(serial_.get(), &LinePort::lineError, this, &LinePort::lineError);
+    connect(serial_.get(), &LinePort::openFinished, this, &LinePort::openFinished);
     pace_.setInterval(kPaceMs);
     connect(&pace_, &QTimer::timeout, this, &DemoLinePort::deliver);
 }
@@ -70,6 +71,11 @@ QString DemoLinePort::errorText() const
 bool DemoLinePort::present() const
 {
     return simulated_ || serial_->present();
+}
+
+bool DemoLinePort::openPending() const
+{
+    return !simulated_ && serial_->openPending();
 }
 
 void DemoLinePort::write(const QByteArray& bytes)

@@ -43,6 +43,7 @@ public:
     QString device() const override;
     QString errorText() const override;
     bool present() const override;
+    bool openPending() const override;
     void write(const QByteArray& bytes) override;
     QByteArray readAll() override;
 

@@ -7,4 +7,6 @@ list(APPEND GUI_SOURCES
   src/tracking/edit_history.cpp
   src/tracking/comparisons.cpp
   src/tracking/report_actions.cpp
+  src/tracking/pending_edits.cpp
+  src/tracking/trace_view.cpp
 )

@@ -47,6 +47,7 @@ void FileActions::SaveToDisk_ButtonClick()
         return;
     }
     emit fileNamed(path);
+    emit fileSaved(path);
 }
 
 void FileActions::Read_From_DiskClick()

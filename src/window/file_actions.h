@@ -32,6 +32,8 @@ signals:
     void fileNamed(const QString& path);
     // The settings were replaced by this file's.
     void fileLoaded(const QString& path);
+    // The settings were written whole to this file.
+    void fileSaved(const QString& path);
 
 private:
     PageContext& context_;

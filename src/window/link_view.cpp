@@ -1,11 +1,14 @@
 #include "window/link_view.h"
+#include "net/routing_line_port.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -15,6 +18,7 @@
 
 #include "core/text.h"
 #include "protocol/live_values.h"
+#include "serial/network_address.h"
 #include "serial/port_file.h"
 #include "serial/port_problem.h"
 #include "serial/serial_devices.h"
@@ -106,10 +110,20 @@ const QString kLineFailureText = QStringLiteral("Fehler RS232");
 constexpr int kDeviceRole = Qt::UserRole + 1;
 // A COM number with no device behind it, greyed in the opened list.
 constexpr int kNoDeviceRole = Qt::UserRole + 2;
-// The item after COM 16.
+// The items after COM 16.
 constexpr int kTypedDeviceIndex = kComPorts;
+constexpr int kNetworkIndex = kComPorts + 1;
 // How often the system's device list is looked at for adapters coming and going.
 constexpr int kDeviceWatchMs = 1000;
+
+const QString kAddressForms = QStringLiteral("tcp://HOST:PORT (roh) oder rfc2217://HOST:PORT (Telnet mit RFC 2217)");
+// The addresses last used, newest first, beside the dialogs' folders in the user's settings.
+const QString kRecentAddressesKey = QStringLiteral("Netzwerk/Adressen");
+
+QSettings userSettings()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Lumivox"), QStringLiteral("lumivox"));
+}
 
 // The opened list shows "COM 3    FT232R USB UART, FTDI, 0403:6001 – /dev/ttyUSB0",
 // and a number without a device as "COM 5    (kein Gerät)", greyed but not
@@ -135,13 +149,10 @@ protected:
 
 LinkView::PortFactory& LinkView::portFactory()
 {
-    static PortFactory factory = [] {
-        auto port = std::make_unique<SerialLinePort>();
-        // A just-plugged adapter that is still busy is retried on a timer:
-        // the window keeps painting meanwhile.
-        port->setRetriesInBackground(true);
-        return std::unique_ptr<LinePort>(std::move(port));
-    };
+    // Serial devices and network addresses; a just-plugged adapter that is
+    // still busy, and every connect, go on in the background: the window
+    // keeps painting meanwhile.
+    static PortFactory factory = [] { return makeLinePort(FirstOpen::InBackground); };
     return factory;
 }
 
@@ -225,9 +236,25 @@ void LinkView::showPortInUse()
 
 void LinkView::openPortAtStartUp()
 {
-    const int n = demo_ ? 1 : readPortFile(portFilePath());
-    if (!demo_)
-        link_.rememberAdapter(n, QString::fromStdString(readPortAdapter(portFilePath())));
+    int n = demo_ ? 1 : readPortFile(portFilePath());
+    if (!demo_ && !startPort_.isEmpty()) {
+        const QRegularExpressionMatch com =
+            QRegularExpression(QStringLiteral("^COM ?(\\d{1,2})$"), QRegularExpression::CaseInsensitiveOption)
+                .match(startPort_.trimmed());
+        if (com.hasMatch() && com.captured(1).toInt() >= 1 && com.captured(1).toInt() <= kComPorts) {
+            n = com.captured(1).toInt();
+        } else {
+            n = freeNumberFor(startPort_);
+            link_.setComDevice(n, startPort_);
+        }
+    } else if (!demo_) {
+        const QString adapter = QString::fromStdString(readPortAdapter(portFilePath()));
+        link_.rememberAdapter(n, adapter);
+        // A network address is remembered as a path the system does not
+        // list; it goes back on its number (on Windows too).
+        if (const std::optional<QString> address = networkAddress(deviceOfIdentity({}, adapter)))
+            link_.setComDevice(n, *address);
+    }
     schedule_.portSelector->setCurrentIndex(n - 1);
     bool opened = false;
     {
@@ -254,7 +281,7 @@ void LinkView::showPortDevices()
     const QStringList devices = link_.comDevices();
     for (int i = 0; i < std::min<int>(combo->count(), kComPorts); ++i) {
         const QString& path = devices.at(i);
-        QString label = path;
+        QString label = networkAddress(path) ? QStringLiteral("Netzwerk: ") + path : path;
         for (const SerialDevice& d : listed)
             if (d.path == path)
                 label = d.label();
@@ -265,6 +292,10 @@ void LinkView::showPortDevices()
     if (combo->count() > kTypedDeviceIndex)
         combo->setItemData(kTypedDeviceIndex,
                            QStringLiteral("Einen Ger\u00e4tepfad eingeben, etwa /dev/serial/by-id/\u2026"),
+                           Qt::ToolTipRole);
+    if (combo->count() > kNetworkIndex)
+        combo->setItemData(kNetworkIndex,
+                           QStringLiteral("Einen Schnittstellen-Server im Netzwerk ansprechen: ") + kAddressForms,
                            Qt::ToolTipRole);
     // The opened list is as wide as its longest line.
     combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
@@ -301,15 +332,43 @@ void LinkView::chooseTypedDevice()
         showPortInUse();
         return;
     }
+    putOnFreeNumber(path);
+}
+
+void LinkView::chooseNetworkAddress()
+{
+    QSettings settings = userSettings();
+    const QStringList recent = recentAddresses(settings.value(kRecentAddressesKey).toStringList());
+    const QString typed = dialogs_.chooseText(QStringLiteral("Netzwerk"),
+                                              QStringLiteral("Adresse des Schnittstellen-Servers: ") + kAddressForms,
+                                              recent, recent.value(0));
+    const std::optional<QString> address = networkAddress(typed);
+    showPortInUse();
+    if (!address) {
+        if (!typed.trimmed().isEmpty())
+            dialogs_.error(QStringLiteral("\u201E%1\u201C ist keine Netzwerkadresse. Erwartet wird %2, PORT von 1 bis "
+                                          "65535, etwa rfc2217://192.168.1.20:4001.")
+                               .arg(withVisibleControls(typed.trimmed()), kAddressForms));
+        return;
+    }
+    settings.setValue(kRecentAddressesKey, recentAddresses(recent, *address));
+    putOnFreeNumber(*address);
+}
+
+int LinkView::freeNumberFor(const QString& path) const
+{
     // The first number with nothing behind it, else the last one; on
     // Windows, where every number has its port, COM1 ... COM16 are their own.
     const QStringList devices = link_.comDevices();
-    int n = kComPorts;
     for (int i = 0; i < kComPorts; ++i)
-        if (devices.at(i).isEmpty() || devices.at(i).compare(path, Qt::CaseInsensitive) == 0) {
-            n = i + 1;
-            break;
-        }
+        if (devices.at(i).isEmpty() || devices.at(i).compare(path, Qt::CaseInsensitive) == 0)
+            return i + 1;
+    return kComPorts;
+}
+
+void LinkView::putOnFreeNumber(const QString& path)
+{
+    const int n = freeNumberFor(path);
     link_.setComDevice(n, path);
     schedule_.portSelector->setCurrentIndex(n - 1);
     showPortDevices();
@@ -337,6 +396,10 @@ void LinkView::Combo_PortNumChange(int index)
     qCDebug(lcWindow) << "port chosen: item" << index;
     if (index == kTypedDeviceIndex) {
         chooseTypedDevice();
+        return;
+    }
+    if (index == kNetworkIndex) {
+        chooseNetworkAddress();
         return;
     }
     const int n = index + 1;

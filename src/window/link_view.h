@@ -70,14 +70,18 @@ public:
 
     // lumivox --demo: COM 1 is this device, and "Lumivox.ini" stays as it is.
     void useDemoDevice(const QString& device);
+    // lumivox --port: "COMn", a device path or a network address opens at
+    // the start instead of the port file's number; a path or an address
+    // goes on the first free number, as if typed into the list.
+    void useStartPort(const QString& port) { startPort_ = port; }
     // The demo's simulator came back on another line: COM 1 follows it.
     void demoDeviceMoved(const QString& device);
 
     void Timer1Timer();
     void Timer3Timer();
     void DCF77_LED_TimerTimer();
-    // The user picked a port in Combo_PortNum (the item after COM 16 asks
-    // for a device path).
+    // The user picked a port in Combo_PortNum (the two items after COM 16
+    // ask for a device path and for a serial server's network address).
     void Combo_PortNumChange(int index);
     // The system's device list changed (an adapter plugged in or out):
     // the port list says so.
@@ -110,6 +114,11 @@ private:
     void showChosenPortTip();
     // Asks for a device path and puts it on a free COM number.
     void chooseTypedDevice();
+    // The same for a serial server's address; the last ones used are offered.
+    void chooseNetworkAddress();
+    // path on the first free COM number (or the one it is on), chosen and opened.
+    int freeNumberFor(const QString& path) const;
+    void putOnFreeNumber(const QString& path);
     void setLogbookButtonsEnabled(bool on);
     void showPortInUse();
     void showPanel(int panel, const QString& text);
@@ -124,6 +133,7 @@ private:
     const QList<QPushButton*> logbookButtons_;
     std::array<QString, kPanelCount> panelHints_;
     bool demo_ = false;
+    QString startPort_;
     bool lineFailureShown_ = false;   // Label21 says "Fehler RS232"
     QStringList listedDevices_;       // the system's device list as last shown
     QTimer* deviceWatch_ = nullptr;

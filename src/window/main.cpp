@@ -17,6 +17,7 @@
 #include "app/demo_controller.h"
 #include "window/link_view.h"
 #include "app/crash_report.h"
+#include "net/routing_line_port.h"
 #include "app/instance_handover.h"
 #include "app/program_start.h"
 #include "record/service_record.h"
@@ -48,7 +49,7 @@ void scheduleScreenshot(lumivox::TVirelta& window)
         window.grab().save(out);
         // What the picture shows, for scripts that check it: the title and
         // the motor names.
-        std::string shown = lumivox::terminalBytes(window.windowTitle()).toStdString();
+        std::string shown = lumivox::terminalBytes(window.shownTitle()).toStdString();
         for (const auto& name : window.model().MotorNamen)
             shown += "\n" + lumivox::terminalBytes(lumivox::fromWindows1252(name)).toStdString();
         std::printf("%s\n", shown.c_str());
@@ -83,6 +84,12 @@ const QCommandLineOption kNewWindowOption(
     QStringLiteral("neues-fenster"),
     QStringLiteral("Öffnet DATEI in einem neuen Fenster, auch wenn Lumivox schon geöffnet ist."));
 
+const QCommandLineOption kPortOption(
+    QStringLiteral("port"),
+    QStringLiteral("Öffnet beim Start diese Schnittstelle statt der zuletzt gewählten: COMn, einen Gerätepfad oder "
+                   "einen Schnittstellen-Server im Netzwerk (tcp://HOST:PORT, rfc2217://HOST:PORT)."),
+    QStringLiteral("ADRESSE"));
+
 const QCommandLineOption kTraceOption(
     QStringLiteral("trace"),
     QStringLiteral("Zeichnet vom Start an alles, was über die Leitung zur Steuerung geht, in DATEI auf, für den "
@@ -97,6 +104,7 @@ void describeOptions(QCommandLineParser& parser, const QCommandLineOption& demo)
                        "öffnet es die Datei, und kein zweites Fenster entsteht."));
     parser.addOption(demo);
     parser.addOption(kNewWindowOption);
+    parser.addOption(kPortOption);
     parser.addOption(kTraceOption);
     parser.addPositionalArgument(QStringLiteral("DATEI"), QStringLiteral("Eine Einstellungsdatei (.vsz)."),
                                  QStringLiteral("[DATEI.vsz]"));
@@ -158,7 +166,8 @@ int main(int argc, char** argv)
     // A window of this user may be open already: it takes the file, and no
     // second window fights it for the port. The demo has its own controller;
     // a trace records what this window's link does.
-    const bool ownWindow = parser.isSet(kNewWindowOption) || demoMode || parser.isSet(kTraceOption);
+    const bool ownWindow =
+        parser.isSet(kNewWindowOption) || demoMode || parser.isSet(kTraceOption) || parser.isSet(kPortOption);
     const QString handoverName = lumivox::handoverName(lumivox::dataFolder());
     if (!file.isEmpty() && !ownWindow && lumivox::InstanceHandover::handOver(handoverName, file))
         return 0;
@@ -181,7 +190,7 @@ int main(int argc, char** argv)
         inProcess = std::make_unique<lumivox::InProcessController>();
         lumivox::LinkView::portFactory() = [controller = inProcess.get()] {
             return std::unique_ptr<lumivox::LinePort>(
-                std::make_unique<lumivox::DemoLinePort>(*controller, std::make_unique<lumivox::SerialLinePort>()));
+                std::make_unique<lumivox::DemoLinePort>(*controller, lumivox::makeLinePort()));
         };
     }
     // Before the window, so that the port's first opening is in it; the
@@ -197,6 +206,8 @@ int main(int argc, char** argv)
                          [&window] { window.controller().deviceGone(); });
         QObject::connect(&demo, &lumivox::DemoController::deviceMoved, &window,
                          [&window](const QString& device) { window.link().demoDeviceMoved(device); });
+    } else if (parser.isSet(kPortOption)) {
+        window.link().useStartPort(parser.value(kPortOption));
     }
     QuitAfterFirstPaint benchExit;
     if (qEnvironmentVariableIsSet("LUMIVOX_BENCH_EXIT_AFTER_SHOW"))

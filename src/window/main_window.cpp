@@ -1,6 +1,7 @@
 #include "window/main_window.h"
 
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -34,7 +35,9 @@
 #include "tracking/record_view.h"
 #include "tracking/comparisons.h"
 #include "tracking/edit_history.h"
+#include "tracking/pending_edits.h"
 #include "tracking/report_actions.h"
+#include "tracking/trace_view.h"
 #include "window/sensor_view.h"
 #include "window/settings_transfer_view.h"
 #include "window/upload_preview_view.h"
@@ -212,15 +215,69 @@ void TVirelta::updateTitle()
 {
     QString title = kTitle;
     for (const QString& part : {titleSource_, titleSite_})
-        if (!part.isEmpty())
-            title += QStringLiteral(" - ") + withVisibleControls(part);
-    setWindowTitle(title);
+        if (!part.isEmpty())   // a "[*]" of a file's or a site's name is no mark
+            title += QStringLiteral(" - ") +
+                     withVisibleControls(part).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(title + QStringLiteral("[*]"));   // Qt's mark of unsaved edits
+}
+
+QString TVirelta::shownTitle() const
+{
+    // Qt's rule: "[*]" is the mark, "[*][*]" a "[*]" of the text.
+    QStringList parts = windowTitle().split(QStringLiteral("[*][*]"));
+    for (QString& part : parts)
+        part.replace(QStringLiteral("[*]"), isWindowModified() ? QStringLiteral("*") : QString());
+    return parts.join(QStringLiteral("[*]"));
+}
+
+void TVirelta::wirePendingEdits()
+{
+    pending_ = std::make_unique<PendingEdits>(PendingEdits::Window{
+        .widget = this,
+        .image = model_,
+        .history = *history_,
+        .dialogs = *dialogs_,
+        .linkUp = [this] { return transfers_->upload().check() != SettingsUpload::Start::LinkDown; },
+        .transferRunning =
+            [this] {
+                const LinkState& state = controller_->state();
+                return state.DownloadActive || state.UploadActive || logbook_->session().busy();
+            },
+        .downloadRunning = [this] { return controller_->state().DownloadActive; },
+        .save = [this] { files_->SaveToDisk_ButtonClick(); },
+        .send = [this] { transfers_->Send_ButtonClick(); },
+        .restored =
+            [this] {
+                showWholeImage();
+                automation_->showProfileLabels();   // the journal's editing profile
+                transfers_->setOrigin({SettingsTransferView::Source::Restored, {}});
+            },
+    });
+    // After the history took each as a step.
+    connect(files_.get(), &FileActions::fileSaved, pending_.get(), &PendingEdits::saved);
+    connect(files_.get(), &FileActions::fileLoaded, pending_.get(), &PendingEdits::replaced);
+    connect(transfers_.get(), &SettingsTransferView::downloaded, pending_.get(), [this](bool complete) {
+        if (complete)
+            pending_->replaced();
+    });
+    connect(transfers_.get(), &SettingsTransferView::uploaded, pending_.get(), [this](bool complete) {
+        if (complete)
+            pending_->sent();
+    });
+}
+
+void TVirelta::closeEvent(QCloseEvent* event)
+{
+    if (pending_->mayClose())
+        QMainWindow::closeEvent(event);
+    else
+        event->ignore();
 }
 
 TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TVirelta"));
-    setWindowTitle(kTitle);
+    updateTitle();
     setFont(windowFont());
     if (dialogs) {
         dialogs_ = dialogs;
@@ -321,6 +378,7 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
             record_->setSite(site);
     });
     wireHistory();
+    wirePendingEdits();
     help_ = new HelpPanel(this, [this](const QString& text) { dialogs_->error(text); });
     helpBox_ = help_->box();
 
@@ -330,6 +388,7 @@ TVirelta::TVirelta(Dialogs* dialogs, QWidget* parent) : QMainWindow(parent)
     timer1_->start();
     timer3_->start();
 
+    trace_ = std::make_unique<TraceView>(*dialogs_, statusBar1_);
     buildMenuBar();
     // The form keeps its designed size below the menu bar.
     resize(822, 589 + menuBar()->sizeHint().height());
@@ -495,6 +554,7 @@ void TVirelta::FormActivate()
     // The start-up defaults are where the history begins.
     history_->reset();
     history_->stack().clear();
+    pending_->start();
 }
 
 void TVirelta::Timer1Timer()

@@ -40,6 +40,8 @@ class ServiceRecordView;
 class EditHistory;
 class Comparisons;
 class ReportActions;
+class TraceView;
+class PendingEdits;
 
 class TVirelta : public QMainWindow {
     Q_OBJECT
@@ -57,6 +59,9 @@ public:
     // the desktop), through the load's usual questions; refused while a
     // transfer runs. True when it was loaded.
     bool openSettingsFile(const QString& path);
+    // The title as the window shows it: Qt's mark "*" while edits are
+    // pending, nothing otherwise.
+    QString shownTitle() const;
 
     SettingsImage& model() { return model_; }
     const SettingsImage& model() const { return model_; }
@@ -90,6 +95,7 @@ public:
     EditHistory& editHistory() { return *history_; }
     Comparisons& comparisons() { return *comparisons_; }
     ReportActions& report() { return *report_; }
+    PendingEdits& pendingEdits() { return *pending_; }
 
     const FileDialogSetup& saveDialog1() const { return saveDialog1_; }
     const FileDialogSetup& openDialog1() const { return openDialog1_; }
@@ -99,7 +105,8 @@ public:
 
     // The title: "Lumivox  V5.509.09 - <source> - <site>". The source is the
     // settings file last loaded or saved, or the controller after a complete
-    // download, whichever came last; the site once there is one.
+    // download, whichever came last; the site once there is one. A "*"
+    // follows while edits are neither saved nor sent.
     void showFileName(const QString& path);
     void showDownloadSource();
     void showSite(const QString& site);
@@ -114,6 +121,8 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Asks before edits neither saved nor sent, or a running transfer, are lost.
+    void closeEvent(QCloseEvent* event) override;
     // A "?" button's click (HelpRequestEvent) shows its topic.
     bool event(QEvent* event) override;
 
@@ -124,6 +133,7 @@ private:
     void addUndoActions(QMenu* menu);
     void updateTitle();
     void wireHistory();
+    void wirePendingEdits();
     // Every page shows the image as it is now (after an undo or redo).
     void showWholeImage();
     void wireContext();
@@ -167,6 +177,8 @@ private:
     std::unique_ptr<EditHistory> history_;
     std::unique_ptr<Comparisons> comparisons_;
     std::unique_ptr<ReportActions> report_;
+    std::unique_ptr<TraceView> trace_;
+    std::unique_ptr<PendingEdits> pending_;
     bool startedUp_ = false;
     QString titleSource_;
     QString titleSite_;

@@ -261,6 +261,8 @@ QString SettingsTransferView::notReadFromController() const
         return QStringLiteral("seit dem Lesen war die Verbindung unterbrochen");
     case Source::PortChanged:
         return QStringLiteral("seit dem Lesen wurde die Schnittstelle gewechselt");
+    case Source::Restored:
+        return QStringLiteral("sie wurden nach einem Absturz wiederhergestellt");
     case Source::Download:
         break;
     }

@@ -34,7 +34,8 @@ public:
     ~SettingsTransferView() override;
 
     // Where the settings in the PC came from, as far as an upload cares.
-    enum class Source { Defaults, File, Download, LinkLost, PortChanged };
+    // Restored: edits brought back after the program ended without closing.
+    enum class Source { Defaults, File, Download, LinkLost, PortChanged, Restored };
     struct Origin {
         Source source = Source::Defaults;
         std::string identity;   // the controller of the last complete download

@@ -21,6 +21,7 @@
 #include "tracking/comparisons.h"
 #include "tracking/edit_history.h"
 #include "tracking/report_actions.h"
+#include "tracking/trace_view.h"
 
 namespace lumivox {
 
@@ -125,6 +126,8 @@ void TVirelta::buildMenuBar()
              QDir().mkpath(dataFolder());
              QDesktopServices::openUrl(QUrl::fromLocalFile(dataFolder()));
          }},
+        {"E&xtras", nullptr, nullptr, {}, {}},
+        {"E&xtras", "Dia&gnose aufzeichnen…", "Menu_Diagnose", {}, [this] { trace_->toggle(); }},
         {"&Hilfe", "Ü&ber Lumivox…", "Menu_Ueber", {},
          [this] {
              dialogs_->information(QStringLiteral("Lumivox %1\nKonfiguration von Virelta-Steuerungen.\n\n"
@@ -151,6 +154,7 @@ void TVirelta::buildMenuBar()
         action->setShortcut(e.shortcut);
         connect(action, &QAction::triggered, this, e.run);
     }
+    trace_->setAction(bar->findChild<QAction*>(QStringLiteral("Menu_Diagnose")));
 }
 
 }  // namespace lumivox

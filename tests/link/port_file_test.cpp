@@ -51,3 +51,24 @@ TEST_F(PortFile, WritesOneLineWithCrLf)
     EXPECT_EQ(readPortFile(file), 12);
     EXPECT_FALSE(writePortFile(dir / "missing" / kPortFileName, 1));
 }
+
+// A network address is remembered as a path the system does not list
+// ("path:rfc2217://..."): it comes back as written, the longest one too,
+// behind a first line that older programs still read alone.
+TEST_F(PortFile, NetworkAddressRoundTrip)
+{
+    const std::pair<int, std::string> cases[] = {
+        {2, "path:rfc2217://192.168.1.20:4001"},
+        {16, "path:tcp://[fe80::1]:4001"},
+        {1, "path:rfc2217://" + std::string(253, 'h') + ":65535"},
+    };
+    for (const auto& [port, adapter] : cases) {
+        ASSERT_TRUE(writePortFile(file, port, adapter));
+        std::ifstream in(file, std::ios::binary);
+        std::string first;
+        std::getline(in, first);
+        EXPECT_EQ(first, std::to_string(port) + "\r") << adapter;
+        EXPECT_EQ(readPortFile(file), port) << adapter;
+        EXPECT_EQ(readPortAdapter(file), adapter);
+    }
+}

@@ -6,6 +6,7 @@ list(APPEND DOMAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/logbook_lines_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_wire_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_wire_bounds_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/telnet_codec_test.cpp
 )
 # The simulated controller runs in-process behind the port interface
 # (sim_port) and as virelta-sim on a pseudo-terminal (end_to_end_test).
@@ -32,6 +33,9 @@ list(APPEND LINK_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/system_error_text_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/live_commands_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_port_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ser2net_process.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/network_port_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ser2net_test.cpp
 )
 # The window's tests run the same simulated controller.
 list(APPEND GUI_TEST_SOURCES
@@ -46,4 +50,7 @@ list(APPEND UNIX_ONLY_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/cli_transfer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cli_ports_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/system_error_text_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ser2net_process.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/network_port_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ser2net_test.cpp
 )

@@ -53,10 +53,14 @@ while IFS='|' read -r line expected; do
     got=$(offers "$line")
     [[ $got == "$expected" ]] || { echo "lumivox-cli $line: offered '$got', expected '$expected'"; fail=1; }
 done <<'EOF'
-^ | chart check diff download history logbook normalize plan ports record report status upload
+^ | chart check diff download history logbook normalize plan ports record report status trace upload
 ch | chart check
-- | --help --version
---version ^ | chart check diff download history logbook normalize plan ports record report status upload
+- | --help --trace --version
+--version ^ | chart check diff download history logbook normalize plan ports record report status trace upload
+--trace ^ | notes.txt sub
+--trace t.txt ^ | chart check diff download history logbook normalize plan ports record report status trace upload
+--trace t.txt status --port ^ | @ports
+trace ^ | notes.txt sub
 check ^ | @vsz
 check sub/ | sub/Büro alt.vsz sub/inner.vsz
 check a.vsz ^ | --help

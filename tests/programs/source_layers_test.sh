@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # source_layers_test.sh SRC-DIR: every include of one of our folders points
 # down or sideways, never up (core <- serial <- protocol <- session <- app;
+# serial <- net <- cli, window;
 # file <- record; file, record, help <- widgets <- history, schedule,
 # automation, logbook, sensors; history <- tracking <- window); the floors below widgets build no widget code; no folder passes 3,000 lines and
 # no source file 600.
@@ -10,6 +11,7 @@ src=$1
 declare -A may_include=(
   [core]=""
   [serial]="core"
+  [net]="core serial"
   [protocol]="core serial"
   [session]="core serial protocol"
   [app]="core serial protocol session"
@@ -21,8 +23,8 @@ declare -A may_include=(
   [automation]="core serial protocol session app file record help widgets schedule"
   [logbook]="core serial protocol session app file record help widgets"
   [sensors]="core serial protocol session app file record help widgets"
-  [window]="core serial protocol session app file record help widgets history schedule report automation logbook sensors tracking sim"
-  [cli]="core serial protocol session app file record schedule report sensors"
+  [window]="core serial net protocol session app file record help widgets history schedule report automation logbook sensors tracking sim"
+  [cli]="core serial net protocol session app file record schedule report sensors"
   [history]="core serial protocol session app file record help widgets"
   [tracking]="core serial protocol session app file record help widgets history report"
   [sim]="core serial protocol session app"
@@ -46,7 +48,7 @@ for dir in "$src"/*/; do
            sed -E 's/#include "([a-z_]+)\//\1/')
 done
 
-for folder in serial protocol session app record report; do
+for folder in serial net protocol session app record report; do
   if grep -q GUI_SOURCES "$src/$folder/sources.cmake"; then
     echo "src/$folder/sources.cmake lists widget code"
     fail=1

@@ -148,7 +148,8 @@ TEST_F(Undo, UndoingADownloadBringsBackTheUploadsQuestion)
     EXPECT_TRUE(action("Menu_Rueckgaengig")->text().endsWith(QStringLiteral("Steuerung --> PC")));
     action("Menu_Rueckgaengig")->trigger();
     EXPECT_EQ(window->transfers().origin().source, SettingsTransferView::Source::Defaults);
-    EXPECT_EQ(window->windowTitle().section(QStringLiteral(" - "), 1, 1), QStringLiteral("Testanlage"));
+    // The defaults again differ from what was read: the mark of unsaved edits.
+    EXPECT_EQ(window->shownTitle().section(QStringLiteral(" - "), 1, 1), QStringLiteral("Testanlage*"));
     const qsizetype shown = dialogs.shown.size();
     transfer("Read_Button_WS");   // no answer: "Nein"
     ASSERT_EQ(dialogs.shown.size(), shown + 1);
@@ -164,12 +165,12 @@ TEST_F(Undo, AfterADownloadThePreviewSaysNothingChangedAndTheTitleNamesTheContro
     dialogs.setNextFileName(dir.filePath(QStringLiteral("vorher.vsz")));
     window->files().SaveToDisk_ButtonClick();
     ASSERT_TRUE(window->files().loadFile(dir.filePath(QStringLiteral("vorher.vsz"))));
-    ASSERT_TRUE(window->windowTitle().contains(QStringLiteral("vorher.vsz")));
+    ASSERT_TRUE(window->shownTitle().contains(QStringLiteral("vorher.vsz")));
     dialogs.setNextChoice(QStringLiteral("Testanlage"));
     transfer("Send_Button_WS");
-    EXPECT_FALSE(window->windowTitle().contains(QStringLiteral("vorher.vsz"))) << window->windowTitle().toStdString();
-    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral(" - VWS 880 W 8 8STG, gelesen ")))
-        << window->windowTitle().toStdString();
+    EXPECT_FALSE(window->shownTitle().contains(QStringLiteral("vorher.vsz"))) << window->shownTitle().toStdString();
+    EXPECT_TRUE(window->shownTitle().contains(QStringLiteral(" - VWS 880 W 8 8STG, gelesen ")))
+        << window->shownTitle().toStdString();
 
     const auto preview = [this] {
         click("Vorschau_Button");

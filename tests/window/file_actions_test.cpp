@@ -67,7 +67,7 @@ TEST_F(FileButtons, SaveWritesTheImageAndChangesNothing)
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(get(path("a.vsz")) == fixture("defaults.vsz"));
     EXPECT_EQ(differences(window.model(), before), std::vector<std::string>{});
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Lumivox  V5.509.09 - a.vsz"));
+    EXPECT_EQ(window.shownTitle(), QStringLiteral("Lumivox  V5.509.09 - a.vsz"));
 }
 
 TEST_F(FileButtons, OverwriteIsAskedAndNeinKeepsTheFile)
@@ -120,7 +120,7 @@ TEST_F(FileButtons, LoadReplacesTheModelAndRefreshesTheEditors)
     expected.BearbeitetesProfil = 1;
     EXPECT_EQ(differences(window.model(), expected), std::vector<std::string>{});
     EXPECT_EQ(namesChanged, 1);
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Lumivox  V5.509.09 - varied.vsz"));
+    EXPECT_EQ(window.shownTitle(), QStringLiteral("Lumivox  V5.509.09 - varied.vsz"));
     auto* raum = control<QComboBox>(&window, QStringLiteral("CB_Raum"));
     ASSERT_NE(raum, nullptr);
     EXPECT_EQ(raum->currentIndex(), 0);

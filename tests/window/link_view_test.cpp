@@ -304,7 +304,7 @@ TEST_F(LinkWindow, EveryPortItemSaysWhatIsBehindIt)
     make();
     qunsetenv("LUMIVOX_COM3");
     auto* combo = find<QComboBox>("Combo_PortNum");
-    ASSERT_EQ(combo->count(), 17);
+    ASSERT_EQ(combo->count(), 18);
     const QString adapter = QStringLiteral("FT232R USB UART, FTDI, 0403:6001, Nr. A10K3XQ \u2013 /dev/ttyUSB0");
     const QString expected[] = {adapter, QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/pts/three")};
     const QPalette palette = combo->view()->palette();

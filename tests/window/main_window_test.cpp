@@ -37,7 +37,7 @@ static QSize designedSize(TVirelta& window)
 
 TEST_F(Window, CaptionAndSize)
 {
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Lumivox  V5.509.09"));
+    EXPECT_EQ(window.shownTitle(), QStringLiteral("Lumivox  V5.509.09"));
     EXPECT_EQ(window.size(), designedSize(window));
     EXPECT_GT(window.menuBar()->sizeHint().height(), 0);
 }
@@ -47,11 +47,11 @@ TEST_F(Window, TitleNamesSourceAndSite)
 {
     const QString base = QStringLiteral("Lumivox  V5.509.09");
     window.showSite(QStringLiteral("Müller, Hauptstr. 12/1"));
-    EXPECT_EQ(window.windowTitle(), base + QStringLiteral(" - Müller, Hauptstr. 12/1"));
+    EXPECT_EQ(window.shownTitle(), base + QStringLiteral(" - Müller, Hauptstr. 12/1"));
     window.showFileName(QStringLiteral("/tmp/kunden/garten.vsz"));
-    EXPECT_EQ(window.windowTitle(), base + QStringLiteral(" - garten.vsz - Müller, Hauptstr. 12/1"));
+    EXPECT_EQ(window.shownTitle(), base + QStringLiteral(" - garten.vsz - Müller, Hauptstr. 12/1"));
     window.showSite(QString());
-    EXPECT_EQ(window.windowTitle(), base + QStringLiteral(" - garten.vsz"));
+    EXPECT_EQ(window.shownTitle(), base + QStringLiteral(" - garten.vsz"));
 }
 
 // Every menu the later commands join is there, with its accelerator.

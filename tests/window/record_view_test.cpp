@@ -68,9 +68,9 @@ TEST_F(RecordWindow, TheFirstReadingAsksForTheSiteOnceAndEveryTransferIsKept)
     ASSERT_EQ(dialogs.choicesAsked.size(), 1);
     EXPECT_TRUE(dialogs.choicesAsked[0].contains(QStringLiteral("gehört zu keiner bekannten Anlage")));
     EXPECT_TRUE(dialogs.choiceInitials[0].startsWith(QStringLiteral("VWS 880 W 8 8STG 20")));
-    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Lumivox  V5.509.09 - VWS 880 W 8 8STG, gelesen ")))
-        << window->windowTitle().toStdString();
-    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - ") + kSite));
+    EXPECT_TRUE(window->shownTitle().startsWith(QStringLiteral("Lumivox  V5.509.09 - VWS 880 W 8 8STG, gelesen ")))
+        << window->shownTitle().toStdString();
+    EXPECT_TRUE(window->shownTitle().endsWith(QStringLiteral(" - ") + kSite));
 
     // No second question; an upload the controller took is kept as sent.
     transfer("Send_Button_WS");
@@ -92,7 +92,7 @@ TEST_F(RecordWindow, TheFirstReadingAsksForTheSiteOnceAndEveryTransferIsKept)
     comeUp();
     transfer("Send_Button_WS");
     EXPECT_EQ(dialogs.choicesAsked.size(), 1);
-    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - ") + kSite));
+    EXPECT_TRUE(window->shownTitle().endsWith(QStringLiteral(" - ") + kSite));
     EXPECT_EQ(snapshots(kSite).size(), 4u);
 }
 
@@ -104,7 +104,7 @@ TEST_F(RecordWindow, CancelKeepsTheReadingUnderAnAutomaticName)
     const std::vector<record::Site> sites = record::ServiceRecord(data.path()).sites();
     ASSERT_EQ(sites.size(), 1u);
     EXPECT_TRUE(sites[0].name.startsWith(QStringLiteral("VWS 880 W 8 8STG 20")));
-    EXPECT_TRUE(window->windowTitle().endsWith(sites[0].name));
+    EXPECT_TRUE(window->shownTitle().endsWith(sites[0].name));
 }
 
 TEST_F(RecordWindow, ARecordThatCannotBeWrittenLeavesTheDownloadAsItWas)
@@ -136,12 +136,12 @@ TEST_F(RecordWindow, ASnapshotOpensFromTheHistoryIntoTheWindow)
     EXPECT_TRUE(history->isVisible());
     emit history->openRequested(kept[0].vszPath, kSite);
     EXPECT_EQ(window->model().Beschattung[0][0].Temperatur, 21);
-    EXPECT_TRUE(window->windowTitle().endsWith(QFileInfo(kept[0].vszPath).fileName() + QStringLiteral(" - ") + kSite));
+    EXPECT_TRUE(window->shownTitle().endsWith(QFileInfo(kept[0].vszPath).fileName() + QStringLiteral(" - ") + kSite));
 
     // "Anlage wählen…" names the site for what follows.
     dialogs.setNextChoice(QStringLiteral("Schulz"));
     window->findChild<QAction*>(QStringLiteral("Menu_AnlageWaehlen"))->trigger();
-    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - Schulz")));
+    EXPECT_TRUE(window->shownTitle().endsWith(QStringLiteral(" - Schulz")));
     transfer("Send_Button_WS");
     EXPECT_EQ(snapshots(QStringLiteral("Schulz")).size(), 1u);
 }
