@@ -290,6 +290,10 @@ void LineTrace::commit(const QString& line, Outcome& out)
         ring_.pop_front();
     }
     writeToFile(line, out);
+    if (sink_) {
+        const QByteArray bytes = line.toUtf8() + '\n';
+        sink_(bytes.constData(), std::size_t(bytes.size()));
+    }
 }
 
 void LineTrace::closeQuietLine()

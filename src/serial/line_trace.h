@@ -95,6 +95,11 @@ public:
     // The newest n lines, oldest first, with a line still being joined.
     QStringList lastLines(int n) const;
     void setRingLimits(int lines, qsizetype chars);
+    // Every finished line also goes, as UTF-8 with its line end, to sink: the
+    // crash report keeps the tail in a buffer of its own that a signal
+    // handler may read.
+    using LineSink = void (*)(const char* bytes, std::size_t size);
+    void setLineSink(LineSink sink) { sink_ = sink; }
     // Forgets every line in memory (a test that starts afresh).
     void clear();
 
@@ -181,6 +186,7 @@ private:
     qint64 written_ = 0;
     qint64 fileLimit_ = kFileLimit;
     QString errorText_;
+    LineSink sink_ = nullptr;
 };
 
 // The trace of this process.

@@ -172,6 +172,7 @@ int main(int argc, char** argv)
     if (!file.isEmpty() && !ownWindow && lumivox::InstanceHandover::handOver(handoverName, file))
         return 0;
     lumivox::crash::install(lumivox::crash::reportFolder(lumivox::dataFolder()), QStringLiteral("lumivox"));
+    lumivox::lineTrace().setLineSink(&lumivox::crash::appendTail);
     QApplication::setStyle(QStringLiteral("Fusion"));
 #ifdef Q_OS_WIN
     // The Windows package carries no SVG plugin.
