@@ -18,11 +18,6 @@ foreach(found LUMIVOX_MINGW_GCC_DLLS LUMIVOX_MINGW_THREAD_DLL LUMIVOX_QT_TRANSLA
     message(FATAL_ERROR "${found}: not found; scripts/build-windows installs what the package needs")
   endif()
 endforeach()
-foreach(found LUMIVOX_MINGW_GCC_DLLS LUMIVOX_MINGW_THREAD_DLL LUMIVOX_QT_TRANSLATIONS)
-  if(NOT ${found})
-    message(FATAL_ERROR "${found}: not found; scripts/build-windows installs what the package needs")
-  endif()
-endforeach()
 
 set(stage ${PROJECT_BINARY_DIR}/windows-package/Lumivox)
 set(LUMIVOX_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/lumivox-${PROJECT_VERSION}-windows-x64.zip)
@@ -43,6 +38,7 @@ set(LUMIVOX_WINDOWS_FILES
   "${qt}/bin/Qt6Widgets.dll|."
   "${qt}/bin/Qt6PrintSupport.dll|."
   "${qt}/bin/Qt6SerialPort.dll|."
+  "${qt}/bin/Qt6Network.dll|."
   "${qt}/plugins/platforms/qwindows.dll|platforms"
   "${qt}/plugins/styles/qwindowsvistastyle.dll|styles"
   "${qt}/plugins/imageformats/qico.dll|imageformats"
@@ -52,19 +48,38 @@ set(LUMIVOX_WINDOWS_FILES
   "${LUMIVOX_QT_TRANSLATIONS}/qtbase_de.qm|translations"
   "${LUMIVOX_QT_TRANSLATIONS}/qtserialport_de.qm|translations"
 )
+# The uninstaller deletes the same files by name, so whatever the package
+# gains is taken again, and files a user put beside them stay.
 set(copy_commands)
+set(LUMIVOX_NSIS_DELETE_FILES)
+set(subfolders)
 foreach(row ${LUMIVOX_WINDOWS_FILES})
   string(REPLACE "|" ";" parts "${row}")
   list(GET parts 0 file)
   list(GET parts 1 folder)
   list(APPEND copy_commands COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/${folder}
                             COMMAND ${CMAKE_COMMAND} -E copy ${file} ${stage}/${folder}/)
+  if(file MATCHES "^\\$<TARGET_FILE:(.+)>$")
+    set(name ${CMAKE_MATCH_1}${CMAKE_EXECUTABLE_SUFFIX})
+  else()
+    get_filename_component(name ${file} NAME)
+  endif()
+  if(folder STREQUAL ".")
+    string(APPEND LUMIVOX_NSIS_DELETE_FILES "  Delete \"$INSTDIR\\${name}\"\n")
+  else()
+    string(APPEND LUMIVOX_NSIS_DELETE_FILES "  Delete \"$INSTDIR\\${folder}\\${name}\"\n")
+    list(APPEND subfolders ${folder})
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES subfolders)
+foreach(folder ${subfolders})
+  string(APPEND LUMIVOX_NSIS_DELETE_FILES "  RMDir \"$INSTDIR\\${folder}\"\n")
 endforeach()
 
 configure_file(${PROJECT_SOURCE_DIR}/data/windows/lumivox.nsi.in ${PROJECT_BINARY_DIR}/lumivox.nsi @ONLY)
 set(nsis_command)
 if(LUMIVOX_MAKENSIS)
-  set(nsis_command COMMAND ${LUMIVOX_MAKENSIS} -V2 ${PROJECT_BINARY_DIR}/lumivox.nsi)
+  set(nsis_command COMMAND ${LUMIVOX_MAKENSIS} -V2 -INPUTCHARSET UTF8 ${PROJECT_BINARY_DIR}/lumivox.nsi)
 else()
   set(nsis_command COMMAND ${CMAKE_COMMAND} -E echo "makensis not found: no installer (apt install nsis)")
 endif()

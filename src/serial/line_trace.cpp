@@ -13,6 +13,14 @@
 namespace lumivox {
 
 namespace {
+#ifdef Q_OS_WIN
+constexpr const char* kFileLineEnd = "\r\n";
+#else
+constexpr const char* kFileLineEnd = "\n";
+#endif
+}  // namespace
+
+namespace {
 
 // Bytes with a name of their own; 0xFF is what an erased memory reads, and
 // as "ÿ" it would hide among letters.
@@ -391,9 +399,15 @@ bool LineTrace::startFile(const QString& path)
                              .arg(shown);
             return;
         }
-        // Text mode: line ends as the system's editor expects them.
+        // Line ends as the system's editor expects them (kFileLineEnd),
+        // written as they are so that the size cap counts every byte.
         auto file = std::make_unique<QFile>(path);
-        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
+            errorText_ = QStringLiteral("Die Diagnose lässt sich nicht in %1 aufzeichnen: der Ordner ist nicht vorhanden.")
+                             .arg(shown);
+            return;
+        }
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             errorText_ = QStringLiteral("Die Diagnose lässt sich nicht in %1 aufzeichnen: %2")
                              .arg(shown, withGermanSystemText(file->errorString()));
             return;
@@ -462,8 +476,8 @@ void LineTrace::writeToFile(const QString& line, Outcome& out)
 {
     if (!file_)
         return;
-    const QByteArray bytes = line.toUtf8() + '\n';
-    const QByteArray last = (format(clock_(), trace::kEventMark, endedBySize(fileLimit_)) + u'\n').toUtf8();
+    const QByteArray bytes = line.toUtf8() + kFileLineEnd;
+    const QByteArray last = format(clock_(), trace::kEventMark, endedBySize(fileLimit_)).toUtf8() + kFileLineEnd;
     // Room for the line that says the size was reached, always.
     if (written_ + bytes.size() + last.size() > fileLimit_) {
         endFile(endedBySize(fileLimit_));
@@ -488,7 +502,7 @@ bool LineTrace::writeBytes(const QByteArray& bytes)
 
 void LineTrace::endFile(const QString& lastEvent)
 {
-    writeBytes((format(clock_(), trace::kEventMark, lastEvent) + u'\n').toUtf8());
+    writeBytes(format(clock_(), trace::kEventMark, lastEvent).toUtf8() + kFileLineEnd);
     file_->close();
     file_.reset();
 }

@@ -30,8 +30,9 @@ struct Trace : ::testing::Test {
     QStringList lines() const { return trace.lastLines(1000); }
     QByteArray file(const QString& path) const
     {
+        // Line ends as Windows' editors want them there: the same lines.
         QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return f.open(QIODevice::ReadOnly) ? f.readAll().replace("\r\n", "\n") : QByteArray();
     }
 };
 

@@ -2,8 +2,11 @@
 # run_under_wine.sh BUILD-DIR: the Windows build's tests under wine. The
 # three test programs, then lumivox-cli.exe against virelta-sim through a
 # wine COM port linked to the simulator's pseudo-terminal, then the portable
-# zip unpacked on its own, then the window with the in-process demo.
-# Needs a Linux build of virelta-sim (LUMIVOX_LINUX_BUILD, default build/).
+# zip unpacked on its own, then the window with the in-process demo, then the
+# installer and the uninstaller (tests/windows/installer.sh, which also runs
+# on its own).
+# Needs a Linux build of virelta-sim and lumivox-cli (LUMIVOX_LINUX_BUILD,
+# default build/; scripts/build-windows --test builds them there).
 set -uo pipefail
 build=$(cd "$1" && pwd)
 project=$(cd "$(dirname "$0")/../.." && pwd)
@@ -101,26 +104,9 @@ else
   fi
 fi
 
-# The installer, silent: the programs under Program Files, the Start menu's
-# entries, a program that starts from there; the uninstaller takes it all.
+# The installer and the uninstaller: tests/windows/installer.sh.
 note "== the installer"
-setup=$(ls "$build"/lumivox-*-setup.exe 2>/dev/null | head -n1)
-installed=$WINEPREFIX/drive_c/Program\ Files/Lumivox
-menu=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Lumivox
-if [ -z "$setup" ]; then
-  fail "no installer in $build"
-else
-  (cd "$work" && timeout 120 wine "$setup" /S) || fail "the installer (exit $?)"
-  for entry in "Lumivox.lnk" "Lumivox (Demo).lnk" "Lumivox deinstallieren.lnk"; do
-    [ -f "$menu/$entry" ] || fail "Start menu without \"$entry\""
-  done
-  version=$(cd "$work" && WINEPATH= QT_PLUGIN_PATH= timeout 60 wine 'C:\Program Files\Lumivox\lumivox-cli.exe' --version 2>&1)
-  grep -q "^lumivox-cli " <<<"$version" && note "installed: $version" || fail "lumivox-cli.exe --version after installing"
-  (cd "$work" && timeout 60 wine 'C:\Program Files\Lumivox\Deinstallieren.exe' /S)
-  # The uninstaller runs on from a copy of itself.
-  for _ in $(seq 40); do [ -d "$installed" ] || [ -d "$menu" ] || break; sleep 0.5; done
-  [ ! -d "$installed" ] && [ ! -d "$menu" ] && note "uninstalled: nothing left" || fail "the uninstaller left files"
-fi
+source "$project/tests/windows/installer.sh"
 
 if [ ${#failed[@]} -gt 0 ]; then
   note "Windows tests failed: ${failed[*]}"
