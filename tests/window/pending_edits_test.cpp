@@ -266,7 +266,7 @@ TEST(PendingChild, EditsUntilKilled)
 TEST_F(Pending, TheStartAsksWithTheJournalsTimeAndCount)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "under wine a window made again in one process ends in a page fault here; not yet understood";
+    GTEST_SKIP() << "under wine the windows made again here leave the later tests of this suite failing; not understood yet";
 #endif
     const struct {
         int changed;
@@ -304,7 +304,7 @@ TEST_F(Pending, TheStartAsksWithTheJournalsTimeAndCount)
 TEST_F(Pending, ADamagedJournalIsSetAsideAndTheStartGoesOn)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "under wine a window made again in one process ends in a page fault here; not yet understood";
+    GTEST_SKIP() << "under wine the windows made again here leave the later tests of this suite failing; not understood yet";
 #endif
     const std::string good = encodeJournal({SettingsImage(), "2026-12-13T11:56:40", 2});
     std::string flipped = good;
