@@ -74,6 +74,9 @@ int main(int argc, char** argv)
     const double minutes = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 30.0;
     QTemporaryDir data;
     qputenv("LUMIVOX_DATA_DIR", data.path().toLocal8Bit());
+    // The port file lies in the working folder: one of the user's would
+    // choose another port than the simulator's COM 1.
+    QDir::setCurrent(data.path());
 
     QProcess sim;
     sim.start(QStringLiteral(VIRELTA_SIM_PATH),
