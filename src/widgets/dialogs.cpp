@@ -26,12 +26,12 @@ QString folderKey(const QString& filter)
     return QStringLiteral("Ordner/") + pattern.section(QLatin1Char('.'), -1);
 }
 
+}  // namespace
+
 QSettings userSettings()
 {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Lumivox"), QStringLiteral("lumivox"));
 }
-
-}  // namespace
 
 QString lastFolder(const QString& filter)
 {

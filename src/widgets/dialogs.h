@@ -2,6 +2,7 @@
 // Every message box and file dialog of the window goes through Dialogs, so
 // tests can answer them in advance instead of needing a display.
 
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -71,6 +72,10 @@ public:
 private:
     QWidget* parent_;
 };
+
+// The user's settings of the window (the dialogs' folders, the recent
+// network addresses): "Lumivox/lumivox.ini" in the user's configuration.
+QSettings userSettings();
 
 // "Virelta Schaltzeiten (*.vsz)|*.vsz" -> "Virelta Schaltzeiten (*.vsz)"
 QString qtFileFilter(const QString& filter);

@@ -3,7 +3,6 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -120,11 +119,6 @@ const QString kAddressForms = QStringLiteral("tcp://HOST:PORT (roh) oder rfc2217
 // The addresses last used, newest first, beside the dialogs' folders in the user's settings.
 const QString kRecentAddressesKey = QStringLiteral("Netzwerk/Adressen");
 
-QSettings userSettings()
-{
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Lumivox"), QStringLiteral("lumivox"));
-}
-
 // The opened list shows "COM 3    FT232R USB UART, FTDI, 0403:6001 – /dev/ttyUSB0",
 // and a number without a device as "COM 5    (kein Gerät)", greyed but not
 // disabled: it may be chosen for an adapter about to be plugged in. The
@@ -238,11 +232,8 @@ void LinkView::openPortAtStartUp()
 {
     int n = demo_ ? 1 : readPortFile(portFilePath());
     if (!demo_ && !startPort_.isEmpty()) {
-        const QRegularExpressionMatch com =
-            QRegularExpression(QStringLiteral("^COM ?(\\d{1,2})$"), QRegularExpression::CaseInsensitiveOption)
-                .match(startPort_.trimmed());
-        if (com.hasMatch() && com.captured(1).toInt() >= 1 && com.captured(1).toInt() <= kComPorts) {
-            n = com.captured(1).toInt();
+        if (const int number = comPortNumber(startPort_)) {
+            n = number;
         } else {
             n = freeNumberFor(startPort_);
             link_.setComDevice(n, startPort_);

@@ -33,6 +33,8 @@ struct MenuEntry {
     const char* objectName;
     QKeySequence shortcut;
     std::function<void()> run;
+    // Given the entry's action once it is made, for a view that keeps it.
+    std::function<void(QAction*)> made = {};
 };
 
 // A button stands for its command: while it is locked (a transfer runs), the
@@ -127,7 +129,8 @@ void TVirelta::buildMenuBar()
              QDesktopServices::openUrl(QUrl::fromLocalFile(dataFolder()));
          }},
         {"E&xtras", nullptr, nullptr, {}, {}},
-        {"E&xtras", "Dia&gnose aufzeichnen…", "Menu_Diagnose", {}, [this] { trace_->toggle(); }},
+        {"E&xtras", "Dia&gnose aufzeichnen…", "Menu_Diagnose", {}, [this] { trace_->toggle(); },
+         [this](QAction* action) { trace_->setAction(action); }},
         {"&Hilfe", "Ü&ber Lumivox…", "Menu_Ueber", {},
          [this] {
              dialogs_->information(QStringLiteral("Lumivox %1\nKonfiguration von Virelta-Steuerungen.\n\n"
@@ -153,8 +156,9 @@ void TVirelta::buildMenuBar()
         action->setObjectName(QString::fromLatin1(e.objectName));
         action->setShortcut(e.shortcut);
         connect(action, &QAction::triggered, this, e.run);
+        if (e.made)
+            e.made(action);
     }
-    trace_->setAction(bar->findChild<QAction*>(QStringLiteral("Menu_Diagnose")));
 }
 
 }  // namespace lumivox

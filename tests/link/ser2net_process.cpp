@@ -1,4 +1,5 @@
 #include "ser2net_process.h"
+#include "sim_port.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -87,12 +88,7 @@ bool Ser2net::start(const QString& device)
 
 void Ser2net::stop()
 {
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000))
-        process.kill();
-    process.waitForFinished(2000);
+    stopProcess(process);
     QObject::disconnect(&process, &QProcess::readyRead, nullptr, nullptr);
 }
 

@@ -155,7 +155,7 @@ int SimProcess::received(const char* command) const
     return static_cast<int>(log.count(QByteArray(" ") + command + "\n"));
 }
 
-void SimProcess::stop()
+void stopProcess(QProcess& process)
 {
     if (process.state() == QProcess::NotRunning)
         return;
@@ -163,6 +163,11 @@ void SimProcess::stop()
     if (!process.waitForFinished(5000))
         process.kill();
     process.waitForFinished(2000);
+}
+
+void SimProcess::stop()
+{
+    stopProcess(process);
 }
 
 SimLinePort& simPort(LinePort& port)

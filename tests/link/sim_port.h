@@ -72,6 +72,9 @@ bool waitUntil(const std::function<bool()>& cond, int timeoutMs = 30000);
 void settle(int ms);
 
 // virelta-sim as a process; path is its pseudo-terminal.
+// Ends a helper process of a test: asked first, killed if it does not go.
+void stopProcess(QProcess& process);
+
 struct SimProcess {
     QProcess process;
     QString path;
