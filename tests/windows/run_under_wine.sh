@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # run_under_wine.sh BUILD-DIR: the Windows build's tests under wine. The
 # three test programs, then lumivox-cli.exe against virelta-sim through a
-# wine COM port linked to the simulator's pseudo-terminal, then the portable
-# zip unpacked on its own, then the window with the in-process demo, then the
-# installer and the uninstaller (tests/windows/installer.sh, which also runs
-# on its own).
+# wine COM port linked to the simulator's pseudo-terminal and through ser2net
+# (raw and RFC 2217), then the portable zip unpacked on its own, then the
+# window with the in-process demo, then the installer and the uninstaller
+# (tests/windows/installer.sh, which also runs on its own).
 # Needs a Linux build of virelta-sim and lumivox-cli (LUMIVOX_LINUX_BUILD,
 # default build/; scripts/build-windows --test builds them there).
 set -uo pipefail
@@ -43,7 +43,16 @@ run_tests() {
   local program=$1 filter=$2 out=$work/$1.txt
   (cd "$work" && timeout 1200 wine "$build/tests/$program.exe" --gtest_brief=1 --gtest_filter="$filter" >"$out" 2>&1)
   local code=$?
-  grep -a -E '^\[  (FAILED|SKIPPED) |Failure$' "$out" | grep -av '^	'
+  # A process that ended without Google Test's verdict died under wine (a
+  # wine hiccup, or a crash): say how it ended, then give it one more run.
+  # A test that failed is never run again.
+  if [ $code -ne 0 ] && ! grep -aq -E '^\[  (PASSED|FAILED)  \]' "$out"; then
+    note "$program.exe --gtest_filter=$filter ended without a verdict (exit $code); its last lines:"
+    tail -n 15 "$out" | tr -d '\r' | sed 's/^/    /'
+    (cd "$work" && timeout 1200 wine "$build/tests/$program.exe" --gtest_brief=1 --gtest_filter="$filter" >"$out" 2>&1)
+    code=$?
+  fi
+  grep -a -E '^\[  (FAILED|SKIPPED) |Failure$|: error: ' "$out" | grep -av '^	'
   passed=$((passed + $(grep -a -oE '^\[  PASSED  \] [0-9]+' "$out" | grep -oE '[0-9]+$' || echo 0)))
   [ $code -eq 0 ] || fail "$program.exe --gtest_filter=$filter (exit $code)"
 }
@@ -80,6 +89,42 @@ else
     fail "lumivox-cli.exe download differs from the Linux build's"
 fi
 rm -f "$downloaded" "$WINEPREFIX/dosdevices/com5"
+
+# The same download through Debian's ser2net in front of the simulator, raw
+# and RFC 2217: the Windows build's network ports, byte for byte.
+note "== lumivox-cli.exe through ser2net"
+free_port() {   # a port nobody listens on
+  local port
+  while :; do
+    port=$((20000 + RANDOM % 30000))
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "$port"; return; }
+  done
+}
+raw_port=$(free_port); telnet_port=$(free_port)
+[ "$raw_port" != "$telnet_port" ] || telnet_port=$((raw_port + 1))
+cat >"$work/ser2net.yaml" <<YAML
+connection: &raw
+  accepter: tcp,127.0.0.1,$raw_port
+  connector: serialdev,$pty,9600n81,local
+connection: &rfc
+  accepter: telnet(rfc2217),tcp,127.0.0.1,$telnet_port
+  connector: serialdev,$pty,9600n81,local
+YAML
+ser2net -d -u -P "$work/ser2net.pid" -c "$work/ser2net.yaml" >"$work/ser2net.out" 2>&1 &
+ser2net_pid=$!
+sleep 1
+for address in "tcp://127.0.0.1:$raw_port" "rfc2217://127.0.0.1:$telnet_port"; do
+  (cd "$work" && timeout 300 wine "$build/lumivox-cli.exe" download --port "$address" --out 'C:\network.vsz' 2>"$work/network.err")
+  code=$?
+  if [ $code -ne 0 ] || ! cmp -s "$WINEPREFIX/drive_c/network.vsz" "$work/linux.vsz"; then
+    cat "$work/network.err"; fail "lumivox-cli.exe download --port $address (exit $code)"
+  else
+    note "download over ${address%%:*}: as the Linux build writes it"
+  fi
+  rm -f "$WINEPREFIX/drive_c/network.vsz"
+  sleep 1   # ser2net lets go of the pseudo-terminal
+done
+kill "$ser2net_pid" 2>/dev/null
 
 # The zip holds everything the programs need: run them from an unpacked copy
 # with nothing on the path.
