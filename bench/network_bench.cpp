@@ -5,6 +5,12 @@
 // for an acknowledgement after each block: its floor over a slow network is
 // the direct upload plus one round trip per block, reported beside it.
 //
+// ser2net runs twice over: as it comes ("wie geliefert"), and with
+// "chardelay: false" ("ohne Sammelpause"). By default it holds each reply
+// back until the serial line has been quiet for two characters, at most
+// 20 ms: on a controller that answers byte by byte at 9600 baud that is up
+// to 20 ms per acknowledged block, the server's, not the client's.
+//
 //   build-bench/bench/network_bench [DELAYS-MS...]     (default: 0 50 200)
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,7 +23,11 @@
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <deque>
+#include <vector>
 #include <memory>
 
 #include "core/settings_image.h"
@@ -62,18 +72,42 @@ public:
             upstream_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
             connect(client_.get(), &QTcpSocket::readyRead, this, [this] { pass(*client_, *upstream_); });
             connect(upstream_.get(), &QTcpSocket::readyRead, this, [this] { pass(*upstream_, *client_); });
+            // A side that ends the connection ends it for the other, as a
+            // router between them would: ser2net turning a connection away
+            // must reach the client.
+            connect(client_.get(), &QTcpSocket::disconnected, this, [this] { hangUp(*upstream_); });
+            connect(upstream_.get(), &QTcpSocket::disconnected, this, [this] { hangUp(*client_); });
+            if (upstream_->state() != QAbstractSocket::ConnectedState)
+                hangUp(*client_);
             // What came while the far end was being reached (a Telnet
             // client's first offers) waits for no further signal.
             if (client_->bytesAvailable() > 0)
                 pass(*client_, *upstream_);
         });
     }
+    ~DelayingRelay()
+    {
+        // Sockets going away hang up nothing more.
+        for (QTcpSocket* socket : {client_.get(), upstream_.get()})
+            if (socket)
+                socket->disconnect(this);
+    }
     quint16 port() const { return server_.serverPort(); }
 
 private:
+    void hangUp(QTcpSocket& other)
+    {
+        QTimer::singleShot(oneWayMs_, &other, [&other] { other.disconnectFromHost(); });
+    }
+
     void pass(QTcpSocket& from, QTcpSocket& to)
     {
         const QByteArray bytes = from.readAll();
+        // A router between client and server acknowledges nothing: the
+        // relay's acknowledgements must not hold back a server that waits
+        // for them (ser2net's Nagle) longer than the client's own would.
+        const int on = 1;
+        ::setsockopt(static_cast<int>(from.socketDescriptor()), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
         if (oneWayMs_ == 0) {
             to.write(bytes);
             return;
@@ -156,16 +190,28 @@ int main(int argc, char** argv)
     const QString pty = QString::fromLocal8Bit(sim.readLine()).trimmed();
 
     QTemporaryDir dir;
-    const quint16 rawPort = freePort(), telnetPort = freePort();
+    // Four accepters on the one pseudo-terminal; one is used at a time.
+    struct Server {
+        const char* scheme;
+        bool charDelay;
+        quint16 port;
+    };
+    std::vector<Server> servers = {{"tcp", true, 0}, {"rfc2217", true, 0}, {"tcp", false, 0}, {"rfc2217", false, 0}};
+    QString yaml;
+    for (std::size_t i = 0; i < servers.size(); ++i) {
+        Server& server = servers[i];
+        server.port = freePort();
+        yaml += QStringLiteral("connection: &c%1\n  accepter: %2tcp,127.0.0.1,%3\n  connector: serialdev,%4,9600n81,local\n")
+                    .arg(i)
+                    .arg(QLatin1String(server.scheme) == QLatin1String("tcp") ? QString() : QStringLiteral("telnet(rfc2217),"))
+                    .arg(server.port)
+                    .arg(pty);
+        if (!server.charDelay)
+            yaml += QStringLiteral("  options:\n    chardelay: false\n");
+    }
     QFile config(dir.filePath(QStringLiteral("ser2net.yaml")));
     config.open(QIODevice::WriteOnly);
-    config.write(QStringLiteral("connection: &raw\n  accepter: tcp,127.0.0.1,%1\n  connector: serialdev,%3,9600n81,local\n"
-                                "connection: &rfc\n  accepter: telnet(rfc2217),tcp,127.0.0.1,%2\n"
-                                "  connector: serialdev,%3,9600n81,local\n")
-                     .arg(rawPort)
-                     .arg(telnetPort)
-                     .arg(pty)
-                     .toUtf8());
+    config.write(yaml.toUtf8());
     config.close();
     QProcess ser2net;
     ser2net.start(QStringLiteral("ser2net"), {QStringLiteral("-d"), QStringLiteral("-u"), QStringLiteral("-P"),
@@ -180,17 +226,23 @@ int main(int argc, char** argv)
     const Times direct = transfer(pty);
     std::printf("direkt: Lesen %.2f s, Senden %.2f s (%d Blöcke mit Quittung)\n", direct.download, direct.upload,
                 direct.blocks);
-    std::printf("%-8s %9s %10s %8s %10s %8s %16s\n", "Art", "RTT (ms)", "Lesen (s)", "Faktor", "Senden (s)", "Faktor",
-                "Grenze Senden (s)");
-    for (const char* scheme : {"tcp", "rfc2217"}) {
+    std::printf("%-8s %-17s %9s %10s %8s %10s %8s %16s\n", "Art", "ser2net", "RTT (ms)", "Lesen (s)", "Faktor",
+                "Senden (s)", "Faktor", "Grenze Senden (s)");
+    for (const Server& server : servers) {
         for (int delay : delays) {
-            DelayingRelay relay(QString::fromLatin1(scheme) == QLatin1String("tcp") ? rawPort : telnetPort, delay);
-            const Times t = transfer(QStringLiteral("%1://127.0.0.1:%2").arg(QString::fromLatin1(scheme)).arg(relay.port()));
+            Times t;
+            {
+                DelayingRelay relay(server.port, delay);
+                t = transfer(QStringLiteral("%1://127.0.0.1:%2").arg(QLatin1String(server.scheme)).arg(relay.port()));
+            }
             const double floor = direct.upload + direct.blocks * delay / 1000.0;
-            std::printf("%-8s %9d %10.2f %8.3f %10.2f %8.3f %16.2f\n", scheme, delay, t.download,
+            std::printf("%-8s %-17s %9d %10.2f %8.3f %10.2f %8.3f %16.2f\n", server.scheme,
+                        server.charDelay ? "wie geliefert" : "ohne Sammelpause", delay, t.download,
                         t.download / direct.download, t.upload, t.upload / direct.upload, floor);
             std::fflush(stdout);
-            wait(1500);   // ser2net lets go of the last connection
+            // ser2net lets go of the pseudo-terminal some time after the
+            // connection ended; a connection before that is turned away.
+            wait(1500);
         }
     }
     ser2net.terminate();

@@ -10,6 +10,18 @@
 #include "serial/log.h"
 #include "serial/network_address.h"
 
+#if defined(Q_OS_LINUX)
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#elif defined(Q_OS_WIN)
+#include <winsock2.h>
+#include <mstcpip.h>
+#ifndef SIO_TCP_SET_ACK_FREQUENCY
+#define SIO_TCP_SET_ACK_FREQUENCY _WSAIOW(IOC_VENDOR, 23)
+#endif
+#endif
+
 namespace lumivox {
 
 namespace {
@@ -20,6 +32,33 @@ constexpr int kKeptNotes = 32;
 const QString kServerRunning = QStringLiteral("ob der Ger\u00e4teserver l\u00e4uft");
 const QString kAddressRight = QStringLiteral("ob Adresse und Port stimmen");
 const QString kVpnUp = QStringLiteral("ob das VPN verbunden ist, falls der Server in einem anderen Netz steht");
+
+// ser2net leaves Nagle's algorithm on: the rest of a reply that came off the
+// serial line in pieces waits for our acknowledgement of the first piece,
+// which a delayed acknowledgement holds back for up to 40 ms per reply.
+// Acknowledging at once spares every block of a transfer that wait. Linux
+// must be told after every read; Windows once. Where neither works (an older
+// Windows, wine), replies are merely a little slower.
+void acknowledgeAtOnce(QTcpSocket* socket, bool connecting)
+{
+    const qintptr fd = socket->socketDescriptor();
+    if (fd < 0)
+        return;
+#if defined(Q_OS_LINUX)
+    Q_UNUSED(connecting);
+    const int on = 1;
+    ::setsockopt(static_cast<int>(fd), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+#elif defined(Q_OS_WIN)
+    if (connecting) {
+        DWORD everySegment = 1;
+        DWORD returned = 0;
+        WSAIoctl(static_cast<SOCKET>(fd), SIO_TCP_SET_ACK_FREQUENCY, &everySegment, sizeof everySegment, nullptr, 0,
+                 &returned, nullptr, nullptr);
+    }
+#else
+    Q_UNUSED(connecting);
+#endif
+}
 
 QString seconds(int ms)
 {
@@ -119,6 +158,7 @@ void NetworkLinePort::onConnected()
 {
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     socket_->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    acknowledgeAtOnce(socket_, true);
     if (codec_->mode() == TelnetCodec::Mode::Raw) {
         finishOpen();
         return;
@@ -157,6 +197,7 @@ void NetworkLinePort::onReadyRead()
     bool arrived = false;
     while (socket_ && socket_->bytesAvailable() > 0) {
         const QByteArray chunk = socket_->read(kReadChunk);
+        acknowledgeAtOnce(socket_, false);
         if (!inputWindow_.isValid() || inputWindow_.elapsed() >= 1000) {
             inputWindow_.start();
             inputInWindow_ = 0;

@@ -94,12 +94,13 @@ TEST(ShippedHelpFile, SectionsUseTheWindowsCaptions)
         {"[Port-Auswahl]",
          {"Windows:", "Geräte-Manager", "„Anschlüsse (COM & LPT)“", "%LOCALAPPDATA%\\Lumivox\\Lumivox.ini", "Linux:",
           "/dev/ttyUSB", "„Lumivox.ini“ im Arbeitsverzeichnis", "Gerät eingeben…", "„Netzwerk…“"}},
-        // Both address forms, what each needs of the server, and how to reach one safely.
+        // Both address forms, what each needs of the server, how fast it sends, and how to reach one safely.
         {"[Netzwerk]",
          {"„Netzwerk…“", "ser2net", "RS-232/Ethernet", "tcp://HOST:PORT", "rfc2217://HOST:PORT", "9600 8N1",
           "RFC 2217", "Lumivox.ini", "lauscht an keinem Port", "VPN", "ssh -L 4001:servername:4001 user@gateway",
           "rfc2217://localhost:4001", "nie zum Internet", "weder Passwort noch Verschlüsselung",
-          "Nur ein Benutzer zur selben Zeit", "lumivox-cli status --port tcp://", "lumivox --port ADRESSE"}},
+          "Nur ein Benutzer zur selben Zeit", "lumivox-cli status --port tcp://", "lumivox --port ADRESSE",
+          "chardelay: false"}},
         {"[Datenaustausch]",
          {"Steuerung --> PC", "PC --> Steuerung", "Was wird gesendet?", "Abbrechen", "Esc", "Zeitüberschreitung",
           "Übertragung abgebrochen", "01.01.00", "DCF-77 Empfangs-Indikator", "Antennenausrichtung"}},
