@@ -3,7 +3,9 @@
 // trip, each as a ratio of the same transfer over the direct line in the same
 // run. virelta-sim is paced at 9600 baud in both directions. The upload waits
 // for an acknowledgement after each block: its floor over a slow network is
-// the direct upload plus one round trip per block, reported beside it.
+// the direct upload plus one round trip per block, reported beside it, with
+// the round trip the relay really added (its timers fire a little late):
+// "RTT (ms)" shows the one asked for and the one measured.
 //
 // ser2net runs twice over: as it comes ("wie geliefert"), and with
 // "chardelay: false" ("ohne Sammelpause"). By default it holds each reply
@@ -93,6 +95,8 @@ public:
                 socket->disconnect(this);
     }
     quint16 port() const { return server_.serverPort(); }
+    // The round trip the relay really added: its timers fire a little late.
+    double roundTripMs() const { return passes_ ? 2e-6 * double(heldNs_) / double(passes_) : 0.0; }
 
 private:
     void hangUp(QTcpSocket& other)
@@ -112,12 +116,20 @@ private:
             to.write(bytes);
             return;
         }
-        QTimer::singleShot(oneWayMs_, Qt::PreciseTimer, &to, [&to, bytes] { to.write(bytes); });
+        QElapsedTimer held;
+        held.start();
+        QTimer::singleShot(oneWayMs_, Qt::PreciseTimer, &to, [this, &to, bytes, held] {
+            to.write(bytes);
+            heldNs_ += held.nsecsElapsed();
+            ++passes_;
+        });
     }
 
     QTcpServer server_;
     quint16 target_;
     int oneWayMs_;
+    qint64 heldNs_ = 0;
+    qint64 passes_ = 0;
     std::unique_ptr<QTcpSocket> client_;
     std::unique_ptr<QTcpSocket> upstream_;
 };
@@ -231,13 +243,16 @@ int main(int argc, char** argv)
     for (const Server& server : servers) {
         for (int delay : delays) {
             Times t;
+            double roundTripMs = 0;
             {
                 DelayingRelay relay(server.port, delay);
                 t = transfer(QStringLiteral("%1://127.0.0.1:%2").arg(QLatin1String(server.scheme)).arg(relay.port()));
+                roundTripMs = relay.roundTripMs();
             }
-            const double floor = direct.upload + direct.blocks * delay / 1000.0;
-            std::printf("%-8s %-17s %9d %10.2f %8.3f %10.2f %8.3f %16.2f\n", server.scheme,
-                        server.charDelay ? "wie geliefert" : "ohne Sammelpause", delay, t.download,
+            // The floor counts the round trip as the relay really held it.
+            const double floor = direct.upload + direct.blocks * roundTripMs / 1000.0;
+            std::printf("%-8s %-17s %4d/%4.1f %10.2f %8.3f %10.2f %8.3f %16.2f\n", server.scheme,
+                        server.charDelay ? "wie geliefert" : "ohne Sammelpause", delay, roundTripMs, t.download,
                         t.download / direct.download, t.upload, t.upload / direct.upload, floor);
             std::fflush(stdout);
             // ser2net lets go of the pseudo-terminal some time after the
