@@ -265,9 +265,6 @@ TEST(PendingChild, EditsUntilKilled)
 
 TEST_F(Pending, TheStartAsksWithTheJournalsTimeAndCount)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "under wine the windows made again here leave the later tests of this suite failing; not understood yet";
-#endif
     const struct {
         int changed;
         const char* answer;
@@ -303,9 +300,6 @@ TEST_F(Pending, TheStartAsksWithTheJournalsTimeAndCount)
 
 TEST_F(Pending, ADamagedJournalIsSetAsideAndTheStartGoesOn)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "under wine the windows made again here leave the later tests of this suite failing; not understood yet";
-#endif
     const std::string good = encodeJournal({SettingsImage(), "2026-12-13T11:56:40", 2});
     std::string flipped = good;
     flipped[flipped.size() / 2] ^= 0x01;

@@ -56,13 +56,24 @@ run_tests() {
   passed=$((passed + $(grep -a -oE '^\[  PASSED  \] [0-9]+' "$out" | grep -oE '[0-9]+$' || echo 0)))
   [ $code -eq 0 ] || fail "$program.exe --gtest_filter=$filter (exit $code)"
 }
+# Suites whose tests make their window again and again: under wine a later
+# test in the same process fails after that (why is not known; on Linux it
+# does not), so each of their tests has a process of its own.
+one_test_a_process="Pending."
 for program in domain_tests link_tests gui_tests; do
   passed=0
   suites=$(cd "$work" && wine "$build/tests/$program.exe" --gtest_list_tests 2>"$work/list.err" | tr -d '\r' |
            grep -E '^[A-Za-z0-9_/]+\.$')
   [ -n "$suites" ] || { cat "$work/list.err"; fail "$program.exe lists no tests"; }
   for suite in $suites; do
-    run_tests "$program" "$suite*"
+    if [[ " $one_test_a_process " == *" $suite "* ]]; then
+      for test in $(cd "$work" && wine "$build/tests/$program.exe" --gtest_list_tests --gtest_filter="$suite*" 2>/dev/null |
+                    tr -d '\r' | grep -E '^  [A-Za-z0-9_/]+' | awk '{print $1}'); do
+        run_tests "$program" "$suite$test"
+      done
+    else
+      run_tests "$program" "$suite*"
+    fi
   done
   note "$program.exe: $passed tests passed"
 done
