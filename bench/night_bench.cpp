@@ -1,9 +1,14 @@
 // A night of polling: the window against virelta-sim for N minutes (30 by
 // default) with "Messwerte" open, the simulator silent for 10 s every minute
-// and its day lasting 10 minutes. Reports the resident memory at the start,
-// after 5 minutes and at the end (and its growth per hour beyond what the
-// recording itself holds), open file handles, live timers, and how many drops
-// of the line the window came back from.
+// and its day lasting 10 minutes. Reports, at the start, every 5 minutes and
+// at the end: the resident memory and the heap the program holds (malloc's
+// count: what grows there is kept; what grows only in the resident size is
+// the allocator's), the recording and the line trace's ring (both bounded;
+// the ring fills in about 12 minutes of polling), open file handles and live
+// timers; then the growth per hour beyond the recording, from the start and
+// from the first reading with the ring full, and how many drops of the line
+// the window came back from. The run ends 30 s after the last full minute,
+// so the last drop has ended.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/night_bench [MINUTES]
 #include <QAbstractEventDispatcher>
@@ -16,9 +21,11 @@
 #include <QTimer>
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 #include "protocol/controller_link.h"
+#include "serial/line_trace.h"
 #include "sensors/recording.h"
 #include "window/main_window.h"
 #include "window/sensor_view.h"
@@ -33,6 +40,12 @@ long residentKb()
         if (line.rfind("VmRSS:", 0) == 0)
             return std::stol(line.substr(6));
     return -1;
+}
+
+long heapKb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return long((info.uordblks + info.hblkhd) / 1024);
 }
 
 int openHandles()
@@ -60,6 +73,9 @@ int liveTimers()
 struct Reading {
     double minutes = 0;
     long rssKb = 0;
+    long heapKb = 0;
+    int traceLines = 0;   // the line trace's ring, bounded as well
+    long traceKb = 0;
     long recordingKb = 0;
     int handles = 0;
     int timers = 0;
@@ -109,6 +125,10 @@ int main(int argc, char** argv)
         const lumivox::sensors::Recording& recording = window.sensors().recording();
         return Reading{.minutes = at,
                        .rssKb = residentKb(),
+                       .heapKb = heapKb(),
+                       .traceLines = int(lumivox::lineTrace().lastLines(lumivox::LineTrace::kRingLines).size()),
+                       .traceKb = long(lumivox::lineTrace().lastLines(lumivox::LineTrace::kRingLines).join(QString()).size() *
+                                       qsizetype(sizeof(QChar)) / 1024),
                        .recordingKb = long(recording.capacityInUse() * sizeof(lumivox::sensors::Sample) / 1024),
                        .handles = openHandles(),
                        .timers = liveTimers(),
@@ -119,26 +139,42 @@ int main(int argc, char** argv)
     clock.start();
     // The first reading after the window has settled (fonts, first polls).
     QTimer::singleShot(30000, &app, [&] { readings << read(0.5); });
-    QTimer::singleShot(5 * 60000, &app, [&] { readings << read(5); });
-    QTimer::singleShot(qint64(minutes * 60000), &app, [&] {
-        readings << read(minutes);
+    for (int at = 5; at < minutes; at += 5)
+        QTimer::singleShot(qint64(at) * 60000, &app, [&, at] { readings << read(at); });
+    const double end = minutes + 0.5;
+    QTimer::singleShot(qint64(end * 60000), &app, [&] {
+        readings << read(end);
         app.quit();
     });
     app.exec();
     sim.kill();
     sim.waitForFinished();
 
-    std::printf("%8s %10s %14s %8s %7s %9s\n", "Minute", "RSS (KB)", "Aufnahme (KB)", "Handles", "Timer", "Messungen");
+    std::printf("%8s %10s %10s %14s %16s %8s %7s %9s\n", "Minute", "RSS (KB)", "Heap (KB)", "Aufnahme (KB)",
+                "Diagnose (Z./KB)", "Handles", "Timer", "Messungen");
     for (const Reading& r : readings)
-        std::printf("%8.1f %10ld %14ld %8d %7d %9lld\n", r.minutes, r.rssKb, r.recordingKb, r.handles, r.timers,
-                    r.samples);
-    if (readings.size() >= 2) {
-        const Reading& a = readings.first();
+        std::printf("%8.1f %10ld %10ld %14ld %10d/%5ld %8d %7d %9lld\n", r.minutes, r.rssKb, r.heapKb, r.recordingKb,
+                    r.traceLines, r.traceKb, r.handles, r.timers, r.samples);
+    const auto growth = [&](const Reading& a, const QString& from) {
         const Reading& b = readings.last();
         const double hours = (b.minutes - a.minutes) / 60.0;
-        const double growth = double((b.rssKb - b.recordingKb) - (a.rssKb - a.recordingKb)) / 1024.0 / hours;
-        std::printf("Wachstum ohne die Aufnahme: %.2f MB pro Stunde\n", growth);
-    }
+        if (hours <= 0)
+            return;
+        const double rss = double((b.rssKb - b.recordingKb) - (a.rssKb - a.recordingKb)) / 1024.0 / hours;
+        const double heap = double((b.heapKb - b.recordingKb) - (a.heapKb - a.recordingKb)) / 1024.0 / hours;
+        std::printf("Wachstum ohne die Aufnahme ab %s: %.2f MB pro Stunde (Heap %.2f MB pro Stunde)\n",
+                    qPrintable(from), rss, heap);
+    };
+    if (readings.size() >= 2)
+        growth(readings.first(), QStringLiteral("dem Start"));
+    // Until the trace's ring is full, its lines grow the heap too: the
+    // growth that counts is the one after that.
+    for (qsizetype i = 0; i + 1 < readings.size(); ++i)
+        if (readings[i].traceLines >= lumivox::LineTrace::kRingLines ||
+            readings[i].traceKb * 1024 >= lumivox::LineTrace::kRingChars * qsizetype(sizeof(QChar)) * 9 / 10) {
+            growth(readings[i], QStringLiteral("Minute %1 (Diagnose-Ring voll)").arg(readings[i].minutes));
+            break;
+        }
     const int expectedDrops = int((minutes * 60 - 50) / 60) + 1;
     std::printf("Unterbrechungen: %d (erwartet etwa %d), davon zurückgekommen: %d\n", drops, expectedDrops, recovered);
     return 0;
