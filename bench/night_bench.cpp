@@ -4,7 +4,7 @@
 // at the end: the resident memory and the heap the program holds (malloc's
 // count: what grows there is kept; what grows only in the resident size is
 // the allocator's), the recording and the line trace's ring (both bounded;
-// the ring fills in about 12 minutes of polling), open file handles and live
+// the ring fills in about 7 minutes of polling), open file handles and live
 // timers; then the growth per hour beyond the recording, from the start and
 // from the first reading with the ring full, and how many drops of the line
 // the window came back from. The run ends 30 s after the last full minute,
@@ -137,15 +137,25 @@ int main(int argc, char** argv)
     QList<Reading> readings;
     QElapsedTimer clock;
     clock.start();
-    // The first reading after the window has settled (fonts, first polls).
-    QTimer::singleShot(30000, &app, [&] { readings << read(0.5); });
+    // One timer of the benchmark's own takes the readings: the first after
+    // the window has settled (fonts, first polls), then every 5 minutes, the
+    // last 30 s after the last full minute. It has no parent, so the count
+    // of the window's timers leaves it out.
+    QList<double> due{0.5};
     for (int at = 5; at < minutes; at += 5)
-        QTimer::singleShot(qint64(at) * 60000, &app, [&, at] { readings << read(at); });
-    const double end = minutes + 0.5;
-    QTimer::singleShot(qint64(end * 60000), &app, [&] {
-        readings << read(end);
-        app.quit();
+        due << at;
+    due << minutes + 0.5;
+    QTimer readingTimer;
+    readingTimer.setSingleShot(true);
+    const auto next = [&] { readingTimer.start(qint64(due.first() * 60000) - clock.elapsed()); };
+    QObject::connect(&readingTimer, &QTimer::timeout, &app, [&] {
+        readings << read(due.takeFirst());
+        if (due.isEmpty())
+            app.quit();
+        else
+            next();
     });
+    next();
     app.exec();
     sim.kill();
     sim.waitForFinished();

@@ -59,7 +59,7 @@ inline constexpr int kStampLength = 12;
 class LineTrace : public QObject {
     Q_OBJECT
 public:
-    // The ring: about twelve minutes of polling, and a bound for long lines.
+    // The ring: about seven minutes of polling, and a bound for long lines.
     static constexpr int kRingLines = 2000;
     static constexpr qsizetype kRingChars = 256 * 1024;
     static constexpr qint64 kFileLimit = 20LL * 1024 * 1024;
