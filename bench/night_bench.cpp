@@ -123,12 +123,12 @@ int main(int argc, char** argv)
 
     const auto read = [&](double at) {
         const lumivox::sensors::Recording& recording = window.sensors().recording();
+        const QStringList trace = lumivox::lineTrace().lastLines(lumivox::LineTrace::kRingLines);
         return Reading{.minutes = at,
                        .rssKb = residentKb(),
                        .heapKb = heapKb(),
-                       .traceLines = int(lumivox::lineTrace().lastLines(lumivox::LineTrace::kRingLines).size()),
-                       .traceKb = long(lumivox::lineTrace().lastLines(lumivox::LineTrace::kRingLines).join(QString()).size() *
-                                       qsizetype(sizeof(QChar)) / 1024),
+                       .traceLines = int(trace.size()),
+                       .traceKb = long(trace.join(QString()).size() * qsizetype(sizeof(QChar)) / 1024),
                        .recordingKb = long(recording.capacityInUse() * sizeof(lumivox::sensors::Sample) / 1024),
                        .handles = openHandles(),
                        .timers = liveTimers(),

@@ -71,10 +71,10 @@ bool waitUntil(const std::function<bool()>& cond, int timeoutMs = 30000);
 // Runs the event loop for ms milliseconds.
 void settle(int ms);
 
-// virelta-sim as a process; path is its pseudo-terminal.
 // Ends a helper process of a test: asked first, killed if it does not go.
 void stopProcess(QProcess& process);
 
+// virelta-sim as a process; path is its pseudo-terminal.
 struct SimProcess {
     QProcess process;
     QString path;

@@ -39,9 +39,12 @@ fi
 # One process per test suite: a window test may end the application (as the
 # program does for a controller it does not support), which the next test
 # in the same process would not survive.
+run_once() {   # PROGRAM FILTER OUT
+  (cd "$work" && timeout 1200 wine "$build/tests/$1.exe" --gtest_brief=1 --gtest_filter="$2" >"$3" 2>&1)
+}
 run_tests() {
   local program=$1 filter=$2 out=$work/$1.txt
-  (cd "$work" && timeout 1200 wine "$build/tests/$program.exe" --gtest_brief=1 --gtest_filter="$filter" >"$out" 2>&1)
+  run_once "$program" "$filter" "$out"
   local code=$?
   # A process that ended without Google Test's verdict died under wine (a
   # wine hiccup, or a crash): say how it ended, then give it one more run.
@@ -49,7 +52,7 @@ run_tests() {
   if [ $code -ne 0 ] && ! grep -aq -E '^\[  (PASSED|FAILED)  \]' "$out"; then
     note "$program.exe --gtest_filter=$filter ended without a verdict (exit $code); its last lines:"
     tail -n 15 "$out" | tr -d '\r' | sed 's/^/    /'
-    (cd "$work" && timeout 1200 wine "$build/tests/$program.exe" --gtest_brief=1 --gtest_filter="$filter" >"$out" 2>&1)
+    run_once "$program" "$filter" "$out"
     code=$?
   fi
   grep -a -E '^\[  (FAILED|SKIPPED) |Failure$|: error: ' "$out" | grep -av '^	'
